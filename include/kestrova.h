@@ -1,0 +1,87 @@
+/*
+ * Kestrova: currency cluster math over caller-owned series of doubles.
+ *
+ * Every function is a synchronous computation on the caller's thread. A
+ * "series" is a pointer to element 0 of the caller's array of doubles; the
+ * library never checks it for null and never keeps it. Windows (start, end)
+ * mean elements start ... end-1 and are valid when end - start is 0 or lies
+ * in 10 ... 750. Results are either the function's value or a negative
+ * status code (KESTROVA_E_*), returned as an int32 or as a double of the same
+ * value. Calls on different threads are independent: each call keeps its
+ * working storage on its own stack (about 110 KB at most) and allocates
+ * nothing.
+ */
+#ifndef KESTROVA_H
+#define KESTROVA_H
+
+#include <stdint.h>
+
+/* Calling convention of every export: the Windows API convention on 32-bit
+ * Windows, the platform default elsewhere. */
+#if defined(_WIN32) && !defined(_WIN64)
+#define KESTROVA_CALL __stdcall
+#else
+#define KESTROVA_CALL
+#endif
+
+#if defined(KESTROVA_BUILDING) && defined(__GNUC__) && !defined(_WIN32)
+#define KESTROVA_API __attribute__((visibility("default")))
+#else
+#define KESTROVA_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Largest bar count or window length any function accepts. */
+#define KESTROVA_MAX_BARS 750
+/* Smallest non-empty bar count or window length. */
+#define KESTROVA_MIN_BARS 10
+
+/* Status codes. */
+#define KESTROVA_E_TOO_LONG (-1)           /* count or window length above 750 */
+#define KESTROVA_E_TOO_SHORT (-2)          /* count below 10, or window length 1 ... 9 */
+#define KESTROVA_E_DAMPING_ZERO (-3)       /* damping is 0 (or NaN) while width is not */
+#define KESTROVA_E_WIDTH_NEGATIVE (-4)     /* width negative or NaN */
+#define KESTROVA_E_DAMPING_NEGATIVE (-5)   /* damping negative or NaN */
+#define KESTROVA_E_WINDOW_REVERSED (-6)    /* end < start */
+#define KESTROVA_E_NOT_NORMALISABLE (-7)   /* zero range, or zero largest magnitude */
+#define KESTROVA_E_CORRELATION (-8)        /* degenerate correlation input */
+#define KESTROVA_E_NOT_CONVERGED (-9)      /* Taylor sum still above threshold after 50 terms */
+#define KESTROVA_E_SHIFT_TOO_HIGH (-10)    /* shift above 20 */
+#define KESTROVA_E_SHIFT_TOO_LOW (-11)     /* shift below -20, or NaN */
+#define KESTROVA_E_CHANNEL (-12)           /* channel outside 1 ... 10 */
+#define KESTROVA_E_SOFTENING (-13)         /* softening below 1e-9, or NaN */
+
+/* Cluster codes of the raw layer. Blocks: 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY.
+ * Correlation k (0 ... 5) of block b found an all-zero input: -(100 b + 10 + k).
+ * The index of block b could not be scaled: -(100 b + 16). */
+#define KESTROVA_E_CLUSTER_CORRELATION(block, k) (-(100 * (block) + 10 + (k)))
+#define KESTROVA_E_CLUSTER_SCALING(block) (-(100 * (block) + 16))
+
+/* ---- Normalisation ---------------------------------------------------- */
+
+/* Maps series[start ... end-1] linearly so that its maximum becomes top and
+ * its minimum bottom. The extremes are scanned from the starting values
+ * -999999999 (maximum) and +999999999 (minimum), which take part in the
+ * comparison. Returns 0, or -6, -1, -2 (window), -7 when the range is zero
+ * or NaN (series untouched). */
+KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double top,
+                                             double bottom, double* series);
+
+/* Divides series[start ... end-1] by its largest absolute value. Returns that
+ * divisor (999999999.0 for an empty window), or -6, -1, -2 (window), -7 when
+ * the divisor is zero or NaN (series untouched). */
+KESTROVA_API double KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, double* series);
+
+/* Replaces every element of series[start ... end-1] by its hyperbolic
+ * tangent; from |v| = 20 on the element is exactly +1 or -1, NaN stays NaN.
+ * Returns the window length, or -6, -1, -2 (window). */
+KESTROVA_API int32_t KESTROVA_CALL NormToHypTan(int32_t start, int32_t end, double* series);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* KESTROVA_H */

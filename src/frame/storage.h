@@ -1,0 +1,36 @@
+// Working storage: the named intermediate series the routines pass between
+// them. One WorkingStorage lives on the stack of each export call that needs
+// it, so calls on different threads never share an intermediate series and
+// no call allocates. Its contents start undefined: no routine reads an
+// element that the same call has not written first.
+#pragma once
+
+namespace kestrova {
+
+// Capacity of every working series and the largest accepted bar count.
+inline constexpr int kMaxBars = 750;
+// Smallest accepted non-empty bar count or window length.
+inline constexpr int kMinBars = 10;
+
+struct WorkingStorage {
+    double WorkProduct[kMaxBars];
+    double WorkSpectrum[kMaxBars];
+    double WorkRatio[kMaxBars];
+    double WorkDeriv[kMaxBars];
+    double WorkScaled[kMaxBars];
+    double WorkShapeA[kMaxBars];
+    double WorkShapeB[kMaxBars];
+    double WorkEnergy[kMaxBars];
+    double NDIndexUSD[kMaxBars];
+    double NDIndexEUR[kMaxBars];
+    double NDIndexGBP[kMaxBars];
+    double NDIndexCHF[kMaxBars];
+    double NDIndexJPY[kMaxBars];
+    double RawIndexUSD[kMaxBars];
+    double RawIndexEUR[kMaxBars];
+    double RawIndexGBP[kMaxBars];
+    double RawIndexCHF[kMaxBars];
+    double RawIndexJPY[kMaxBars];
+};
+
+}  // namespace kestrova
