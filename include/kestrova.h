@@ -80,6 +80,50 @@ KESTROVA_API double KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, doub
  * Returns the window length, or -6, -1, -2 (window). */
 KESTROVA_API int32_t KESTROVA_CALL NormToHypTan(int32_t start, int32_t end, double* series);
 
+/* ---- Pair correlation ------------------------------------------------- */
+
+/* Pearson correlation r of first and second over [start, end), in one pass;
+ * writes product[i] = (r * first[i]) * second[i] over the window. Returns r,
+ * or -6, -1, -2 (window), -8 when the correlation is degenerate: a variance
+ * term not above zero, or either window constant (product untouched). r can
+ * be exactly -1.0; a valid window tells it apart from status -1. product may
+ * be first or second. */
+KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, double* first,
+                                                    double* second, double* product);
+
+/* Shape similarity s = 1 - rms(A - B), where A and B are copies of the two
+ * windows scaled to largest magnitude 1; writes product[i] = (s * A[i]) * B[i].
+ * Returns s (in [0, 1] for series of one sign), or -6, -1, -2 (window), -8
+ * when either window is all zero or ends in NaN (product untouched). */
+KESTROVA_API double KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
+                                                   double* second, double* product);
+
+/* ---- Derivative, smoothing, Taylor sum -------------------------------- */
+
+/* Smoothed first derivative per element of scale * input over [start, end):
+ * five-point derivative, then the five-point smoother, into output. Returns
+ * the window length, or -6, -1, -2 (window). input may be output; elements
+ * outside the window are not touched. */
+KESTROVA_API int32_t KESTROVA_CALL GetFirstDeriv(int32_t start, int32_t end, double scale,
+                                                 double* input, double* output);
+
+/* Smooths series[0 ... count-1] in place: with mode >= 1 a cosine-transform
+ * filter (sinc blur of width `width`, regularised by `damping`) followed by
+ * the five-point smoother, with mode <= 0 the five-point smoother alone.
+ * Returns count, or -1, -2 (count), -3, -4, -5 (width and damping, checked
+ * in both modes). */
+KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, double width,
+                                                double damping, double* series);
+
+/* Taylor-series change f(i + shift) - f(i) of f = scale * input over
+ * [start, end), summed term by term with the smoothed derivative until a
+ * term's norm / n is at most 1e-9. Returns the number of terms (1 ... 50),
+ * 0 when shift is 0 (output untouched), or -6, -1, -2 (window), -10, -11
+ * (shift outside -20 ... 20, or NaN), -9 when 50 terms did not settle (the
+ * output then holds the sum of 51 terms). input may be output. */
+KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, double shift,
+                                                double scale, double* input, double* output);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,3 +13,8 @@
 kestrova_export(22 int32  NormRange     "int32 start" "int32 end" "double top" "double bottom" "series series")
 kestrova_export(24 double NormToTrueMax "int32 start" "int32 end" "series series")
 kestrova_export(23 int32  NormToHypTan  "int32 start" "int32 end" "series series")
+kestrova_export(17 double GetPairCorrLinear "int32 start" "int32 end" "series first" "series second" "series product")
+kestrova_export(18 double GetPairCorrShape  "int32 start" "int32 end" "series first" "series second" "series product")
+kestrova_export(3  int32  GetFirstDeriv     "int32 start" "int32 end" "double scale" "series input" "series output")
+kestrova_export(20 int32  GetSmoothing      "int32 count" "int32 mode" "double width" "double damping" "series series")
+kestrova_export(21 int32  GetTaylorSum      "int32 start" "int32 end" "double shift" "double scale" "series input" "series output")

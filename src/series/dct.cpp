@@ -1,0 +1,42 @@
+#include "series/dct.h"
+
+#include <cmath>
+
+namespace kestrova {
+
+DctFactors::DctFactors(int n)
+    : a(3.1415926535 / static_cast<double>(n + n)),
+      w0(1.0 / std::sqrt(static_cast<double>(n))),
+      w1(std::sqrt(2.0) * w0) {}
+
+void DctForward(int n, const double* series, double* spectrum) {
+    const DctFactors f(n);
+    for (int k = 0; k < n; ++k) {
+        double sum = 0.0;
+        for (int j = 0; j < n; ++j) sum = std::cos(f.Argument(j, k)) * series[j] + sum;
+        spectrum[k] = f.Weight(k) * sum;
+    }
+}
+
+void DctWeight(int n, double width, double damping, double* spectrum) {
+    const double step = 6.283185307 / static_cast<double>(n - 1);
+    for (int k = 0; k < n; ++k) {
+        const double omega = static_cast<double>(k) * step;
+        const double u = omega * width;
+        const double q = omega * omega + 1.0;
+        // The 1e-9 in numerator and denominator makes H exactly 1 at u = 0.
+        const double h = (std::sin(u) + 1e-9) / (u + 1e-9);
+        spectrum[k] = (h * spectrum[k]) / (h * h + damping * q);
+    }
+}
+
+void DctInverse(int n, double* series, const double* spectrum) {
+    const DctFactors f(n);
+    for (int j = 0; j < n; ++j) {
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum = (f.Weight(k) * spectrum[k]) * std::cos(f.Argument(j, k)) + sum;
+        series[j] = sum;
+    }
+}
+
+}  // namespace kestrova
