@@ -26,6 +26,11 @@
 
 #if defined(KESTROVA_BUILDING) && defined(__GNUC__) && !defined(_WIN32)
 #define KESTROVA_API __attribute__((visibility("default")))
+#elif defined(_WIN32) && defined(KESTROVA_DLL_IMPORT)
+/* Code linked with the DLL's import library (the build defines this for
+ * it): calls and function addresses go through the import table to the
+ * DLL's own functions rather than through local stubs. */
+#define KESTROVA_API __declspec(dllimport)
 #else
 #define KESTROVA_API
 #endif
@@ -123,6 +128,117 @@ KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, dou
  * output then holds the sum of 51 terms). input may be output. */
 KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, double shift,
                                                 double scale, double* input, double* output);
+
+/* ---- Currency cluster engine ----------------------------------------- */
+
+/* Every cluster function takes the ten pair series eurusd ... chfjpy
+ * (elements 0 ... count-1) and first replaces them in place by their values
+ * smoothed as GetSmoothing(count, mode, width, damping, .) would, so a
+ * caller that needs its prices unchanged passes copies. Its outputs are
+ * written over 0 ... count-1 only. Arguments are checked in this order:
+ * count, width and damping (as GetSmoothing), then shift, channel and
+ * softening where the function has them; a failing check returns before
+ * anything is written. On success the result is the raw layer's product of
+ * its thirty coefficients (in (0, 1] for exchange rates). A function whose
+ * lower layer fails (a status, a negative product or NaN) returns that
+ * result unchanged without writing its own outputs; the pair series are
+ * smoothed all the same. */
+
+/* The five raw currency indexes (USD, EUR, GBP, CHF, JPY), each the sum of
+ * the weighted products of the six shape correlations of the currency's
+ * four quotes, scaled to largest magnitude 1. Returns the product of the
+ * thirty coefficients, or -1 ... -5, or a cluster code
+ * (KESTROVA_E_CLUSTER_CORRELATION / _SCALING): the outputs of the blocks
+ * before the failing one are complete, the failing block's output holds the
+ * unscaled sum so far, the later ones are untouched. */
+KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
+    int32_t count, int32_t mode, double width, double damping, double* eurusd, double* gbpusd,
+    double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
+    double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
+    double* chfIndex, double* jpyIndex);
+
+/* The five normalised differential indexes: the change of each raw index
+ * times scale (the smoothed first derivative when shift is 0, the Taylor
+ * change over shift bars otherwise), scaled to largest magnitude 1. Returns
+ * the raw product, -1 ... -5, -10, -11, the raw layer's failure, or -7 when
+ * the JPY output cannot be scaled (the other outputs' scalings do not
+ * decide). */
+KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
+    int32_t count, int32_t mode, double width, double damping, double shift, double scale,
+    double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
+    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
+    double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex);
+
+/* The differential index of the pair of `channel` (1 EURUSD, 2 GBPUSD,
+ * 3 USDCHF, 4 USDJPY, 5 EURGBP, 6 EURCHF, 7 EURJPY, 8 GBPCHF, 9 GBPJPY,
+ * 10 CHFJPY): the change of the base currency's raw index divided by the
+ * quote currency's, scaled to largest magnitude 1, into pair; copies of the
+ * two currencies' ND indexes into base and quote; the per-bar mean square of
+ * all five ND indexes into energy. Returns the raw product, -1 ... -5, -10,
+ * -11, -12, the ND layer's failure (outputs untouched), or -7 when pair
+ * cannot be scaled (all four outputs written, pair unscaled). */
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
+    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
+    double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
+    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
+    double* base, double* quote, double* energy);
+
+/* One function per pair, straight over the raw layer: the scaled smoothed
+ * first derivatives of scale times the base currency's raw index (base),
+ * the quote currency's (quote) and their ratio (pair). Returns the raw
+ * product, -1 ... -5, the raw layer's failure (outputs untouched), or -7
+ * when pair cannot be scaled (all three outputs written, pair unscaled). */
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURUSD(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPUSD(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexUSDCHF(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexUSDJPY(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURGBP(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURCHF(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURJPY(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPCHF(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPJPY(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexCHFJPY(
+    int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
+
+/* Bounded signals of the pair of `channel` (as GetNormDiffIndexPair): each
+ * of its pair, base and quote series x becomes tanh(w / (w^2 + softening))
+ * with w = x * energy. Returns the raw product, -1 ... -5, -10 ... -13, or
+ * the pair layer's failure unchanged (after a -7 of the pair layer the
+ * outputs hold its series, not signals). */
+KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
+    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
+    double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
+    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
+    double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote);
 
 #ifdef __cplusplus
 }

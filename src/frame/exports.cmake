@@ -18,3 +18,34 @@ kestrova_export(18 double GetPairCorrShape  "int32 start" "int32 end" "series fi
 kestrova_export(3  int32  GetFirstDeriv     "int32 start" "int32 end" "double scale" "series input" "series output")
 kestrova_export(20 int32  GetSmoothing      "int32 count" "int32 mode" "double width" "double damping" "series series")
 kestrova_export(21 int32  GetTaylorSum      "int32 start" "int32 end" "double shift" "double scale" "series input" "series output")
+
+# The cluster engine. Every export takes the ten pair series in pair order.
+set(_cluster_pairs "series eurusd" "series gbpusd" "series usdchf" "series usdjpy" "series eurgbp"
+                   "series eurchf" "series eurjpy" "series gbpchf" "series gbpjpy" "series chfjpy")
+set(_cluster_smoothing "int32 count" "int32 mode" "double width" "double damping")
+set(_cluster_currencies "series usdIndex" "series eurIndex" "series gbpIndex" "series chfIndex"
+                        "series jpyIndex")
+set(_cluster_per_pair ${_cluster_smoothing} "double scale" ${_cluster_pairs}
+                      "series base" "series quote" "series pair")
+
+kestrova_export(19 double GetRawClusterIndexes ${_cluster_smoothing} ${_cluster_pairs} ${_cluster_currencies})
+kestrova_export(4  double GetNDClusterIndexes ${_cluster_smoothing} "double shift" "double scale"
+                ${_cluster_pairs} ${_cluster_currencies})
+kestrova_export(14 double GetNormDiffIndexPair "int32 channel" ${_cluster_smoothing} "double shift" "double scale"
+                ${_cluster_pairs} "series pair" "series base" "series quote" "series energy")
+kestrova_export(10 double GetNormDiffIndexEURUSD ${_cluster_per_pair})
+kestrova_export(13 double GetNormDiffIndexGBPUSD ${_cluster_per_pair})
+kestrova_export(15 double GetNormDiffIndexUSDCHF ${_cluster_per_pair})
+kestrova_export(16 double GetNormDiffIndexUSDJPY ${_cluster_per_pair})
+kestrova_export(8  double GetNormDiffIndexEURGBP ${_cluster_per_pair})
+kestrova_export(7  double GetNormDiffIndexEURCHF ${_cluster_per_pair})
+kestrova_export(9  double GetNormDiffIndexEURJPY ${_cluster_per_pair})
+kestrova_export(11 double GetNormDiffIndexGBPCHF ${_cluster_per_pair})
+kestrova_export(12 double GetNormDiffIndexGBPJPY ${_cluster_per_pair})
+kestrova_export(6  double GetNormDiffIndexCHFJPY ${_cluster_per_pair})
+kestrova_export(5  double GetNDIRHTSignals "int32 channel" ${_cluster_smoothing} "double shift" "double scale"
+                "double softening" ${_cluster_pairs} "series pair" "series base" "series quote")
+unset(_cluster_pairs)
+unset(_cluster_smoothing)
+unset(_cluster_currencies)
+unset(_cluster_per_pair)

@@ -3,6 +3,10 @@
 // from element 0, and calls the routine. Nothing here allocates or throws.
 #include "kestrova.h"
 
+#include "cluster/nd.h"
+#include "cluster/pair.h"
+#include "cluster/raw.h"
+#include "cluster/signals.h"
 #include "frame/validate.h"
 #include "frame/storage.h"
 #include "series/correlate.h"
@@ -11,7 +15,23 @@
 #include "series/smoothing.h"
 #include "series/taylor.h"
 
+using kestrova::PairSeries;
 using kestrova::WorkingStorage;
+
+namespace {
+
+// The per-pair family: ten entry points over one routine.
+double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, double width,
+                            double damping, double scale, const PairSeries& pairs, double* base,
+                            double* quote, double* pair) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    WorkingStorage ws;
+    return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
+                                             quote, pair, ws);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -65,6 +85,90 @@ KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, doub
     if (int status = kestrova::CheckShift(shift)) return status;
     WorkingStorage ws;
     return kestrova::GetTaylorSum(end - start, shift, scale, input + start, output + start, ws);
+}
+
+KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
+    int32_t count, int32_t mode, double width, double damping, double* eurusd, double* gbpusd,
+    double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
+    double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
+    double* chfIndex, double* jpyIndex) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+    WorkingStorage ws;
+    return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
+                                          {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+}
+
+KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
+    int32_t count, int32_t mode, double width, double damping, double shift, double scale,
+    double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
+    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
+    double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = kestrova::CheckShift(shift)) return status;
+    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+    WorkingStorage ws;
+    return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
+                                         {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+}
+
+KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
+    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
+    double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
+    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
+    double* base, double* quote, double* energy) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = kestrova::CheckShift(shift)) return status;
+    if (int status = kestrova::CheckChannel(channel)) return status;
+    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+    WorkingStorage ws;
+    return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
+                                          pair, base, quote, energy, ws);
+}
+
+// The ten members of the per-pair family differ only in their name and pair.
+#define KESTROVA_PER_PAIR_EXPORT(PAIR)                                                              \
+    KESTROVA_API double KESTROVA_CALL GetNormDiffIndex##PAIR(                                       \
+        int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,    \
+        double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf,             \
+        double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, \
+        double* pair) {                                                                             \
+        return NormDiffIndexForPair(                                                                \
+            kestrova::k##PAIR, count, mode, width, damping, scale,                                  \
+            {eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy}, base, \
+            quote, pair);                                                                           \
+    }
+
+KESTROVA_PER_PAIR_EXPORT(EURUSD)
+KESTROVA_PER_PAIR_EXPORT(GBPUSD)
+KESTROVA_PER_PAIR_EXPORT(USDCHF)
+KESTROVA_PER_PAIR_EXPORT(USDJPY)
+KESTROVA_PER_PAIR_EXPORT(EURGBP)
+KESTROVA_PER_PAIR_EXPORT(EURCHF)
+KESTROVA_PER_PAIR_EXPORT(EURJPY)
+KESTROVA_PER_PAIR_EXPORT(GBPCHF)
+KESTROVA_PER_PAIR_EXPORT(GBPJPY)
+KESTROVA_PER_PAIR_EXPORT(CHFJPY)
+
+#undef KESTROVA_PER_PAIR_EXPORT
+
+KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
+    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
+    double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
+    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
+    double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = kestrova::CheckShift(shift)) return status;
+    if (int status = kestrova::CheckChannel(channel)) return status;
+    if (int status = kestrova::CheckSoftening(softening)) return status;
+    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+    WorkingStorage ws;
+    return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
+                                      pairs, pair, base, quote, ws);
 }
 
 }  // extern "C"

@@ -1,0 +1,29 @@
+// Raw cluster indexes: the ten pair series smoothed in place and combined,
+// currency by currency, into five shape-correlation indexes.
+#pragma once
+
+#include <cmath>
+
+#include "cluster/tables.h"
+#include "frame/storage.h"
+
+namespace kestrova {
+
+// target[i] := target[i] + source[i] for i = start ... end-1.
+void AccumulateSeries(int start, int end, const double* source, double* target);
+
+// Smooths the ten pair series in place, then builds each currency's index
+// block by block into `indexes` (currency order) and scales it to largest
+// magnitude 1. Returns the product of the thirty coefficients, or the
+// cluster code of the first correlation or scaling that fails; a failing
+// block leaves the later outputs untouched. Uses WorkProduct, WorkRatio,
+// WorkSpectrum, WorkScaled, WorkDeriv, WorkShapeA and WorkShapeB.
+double GetRawClusterIndexes(int count, int mode, double width, double damping,
+                            const PairSeries& pairs, const CurrencySeries& indexes,
+                            WorkingStorage& ws);
+
+// A lower layer's result that the layer above returns at once, before it
+// writes anything: a status, a negative coefficient product, or NaN.
+inline bool IsLowerLayerFailure(double result) { return result < 0.0 || std::isnan(result); }
+
+}  // namespace kestrova

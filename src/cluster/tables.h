@@ -1,0 +1,117 @@
+// The data the cluster engine walks: currencies, pairs with their base and
+// quote currency, the five currency blocks with their operands and the order
+// of their correlations. Every layer works from these tables; nothing in the
+// engine is written out once per currency or once per pair.
+#pragma once
+
+#include <array>
+
+#include "frame/storage.h"
+
+namespace kestrova {
+
+// Currencies in the order of the five index outputs and scratch series.
+enum Currency : int { kUSD, kEUR, kGBP, kCHF, kJPY };
+inline constexpr int kCurrencyCount = 5;
+
+// Pairs in the order of the ten pair series parameters; channel c is pair c - 1.
+enum Pair : int {
+    kEURUSD, kGBPUSD, kUSDCHF, kUSDJPY, kEURGBP,
+    kEURCHF, kEURJPY, kGBPCHF, kGBPJPY, kCHFJPY,
+};
+inline constexpr int kPairCount = 10;
+
+using PairSeries = std::array<double*, kPairCount>;
+using CurrencySeries = std::array<double*, kCurrencyCount>;
+
+// A named scratch series of a WorkingStorage.
+using ScratchSeries = double (WorkingStorage::*)[kMaxBars];
+
+// A pair is the price of one unit of its base currency in its quote currency.
+struct PairCurrencies {
+    Currency base;
+    Currency quote;
+};
+
+inline constexpr PairCurrencies kPairCurrencies[kPairCount] = {
+    {kEUR, kUSD}, {kGBP, kUSD}, {kUSD, kCHF}, {kUSD, kJPY}, {kEUR, kGBP},
+    {kEUR, kCHF}, {kEUR, kJPY}, {kGBP, kCHF}, {kGBP, kJPY}, {kCHF, kJPY},
+};
+
+// One operand of a currency block: the price of the block's currency in one
+// of the other four. Where the block's currency is the pair's base this is
+// the smoothed pair series itself (reciprocal == nullptr); where it is the
+// quote, the element-wise reciprocal, formed into the named scratch series.
+struct Operand {
+    Pair pair;
+    ScratchSeries reciprocal;
+};
+
+// One shape correlation of a block, by operand index (0 ... 3).
+struct Correlation {
+    int first;
+    int second;
+};
+
+struct CurrencyBlock {
+    Currency currency;
+    Operand operands[4];
+    // The order decides which status a failing call returns and the order
+    // in which product series are added and coefficients multiplied.
+    Correlation correlations[6];
+};
+
+inline constexpr ScratchSeries kNoReciprocal = nullptr;
+
+// Blocks in currency order; block b (0-based) reports -(100 (b + 1) + 10 + k)
+// for its k-th correlation and -(100 (b + 1) + 16) for its scaling. The
+// reciprocals of a block take WorkRatio, WorkSpectrum, WorkScaled, WorkDeriv
+// in that order; the correlation steps use only WorkShapeA, WorkShapeB and
+// WorkProduct, so they survive the block.
+inline constexpr CurrencyBlock kCurrencyBlocks[kCurrencyCount] = {
+    {kUSD,
+     {{kEURUSD, &WorkingStorage::WorkRatio},
+      {kGBPUSD, &WorkingStorage::WorkSpectrum},
+      {kUSDCHF, kNoReciprocal},
+      {kUSDJPY, kNoReciprocal}},
+     {{0, 1}, {0, 2}, {0, 3}, {1, 3}, {1, 2}, {3, 2}}},
+    {kEUR,
+     {{kEURUSD, kNoReciprocal},
+      {kEURGBP, kNoReciprocal},
+      {kEURCHF, kNoReciprocal},
+      {kEURJPY, kNoReciprocal}},
+     {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
+    {kGBP,
+     {{kEURGBP, &WorkingStorage::WorkRatio},
+      {kGBPUSD, kNoReciprocal},
+      {kGBPCHF, kNoReciprocal},
+      {kGBPJPY, kNoReciprocal}},
+     {{1, 2}, {1, 3}, {2, 3}, {0, 1}, {0, 2}, {0, 3}}},
+    {kCHF,
+     {{kGBPCHF, &WorkingStorage::WorkRatio},
+      {kUSDCHF, &WorkingStorage::WorkSpectrum},
+      {kEURCHF, &WorkingStorage::WorkScaled},
+      {kCHFJPY, kNoReciprocal}},
+     {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
+    {kJPY,
+     {{kGBPJPY, &WorkingStorage::WorkRatio},
+      {kUSDJPY, &WorkingStorage::WorkSpectrum},
+      {kEURJPY, &WorkingStorage::WorkScaled},
+      {kCHFJPY, &WorkingStorage::WorkDeriv}},
+     {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
+};
+
+// Where the layers keep their intermediate indexes.
+inline constexpr ScratchSeries kRawIndexSeries[kCurrencyCount] = {
+    &WorkingStorage::RawIndexUSD, &WorkingStorage::RawIndexEUR, &WorkingStorage::RawIndexGBP,
+    &WorkingStorage::RawIndexCHF, &WorkingStorage::RawIndexJPY,
+};
+inline constexpr ScratchSeries kNDIndexSeries[kCurrencyCount] = {
+    &WorkingStorage::NDIndexUSD, &WorkingStorage::NDIndexEUR, &WorkingStorage::NDIndexGBP,
+    &WorkingStorage::NDIndexCHF, &WorkingStorage::NDIndexJPY,
+};
+
+// The five series of `ws` named by a table, in currency order.
+CurrencySeries ScratchIndexes(const ScratchSeries (&names)[kCurrencyCount], WorkingStorage& ws);
+
+}  // namespace kestrova

@@ -1,0 +1,187 @@
+// Calling the cluster exports from tests: price sets, the arguments they
+// share, and one call's guarded arrays, so that a table of cases can run
+// every cluster export the same way.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kestrova.h"
+#include "real_closes.h"
+#include "test_support.h"
+
+namespace kestrova_test {
+
+enum PairIndex { EURUSD, GBPUSD, USDCHF, USDJPY, EURGBP, EURCHF, EURJPY, GBPCHF, GBPJPY, CHFJPY };
+enum CurrencyIndex { USD, EUR, GBP, CHF, JPY };
+
+inline const char* const kPairNames[10] = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
+                                           "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"};
+
+// The ten pair series in pair order, unsmoothed.
+using Prices = std::array<std::vector<double>, 10>;
+
+// Random walks around levels like the pairs' own.
+inline Prices RandomPrices(Random& rng, int n) {
+    const double levels[10] = {1.1, 1.3, 0.95, 110.0, 0.85, 1.1, 130.0, 1.25, 150.0, 115.0};
+    Prices p;
+    for (int k = 0; k < 10; ++k) p[static_cast<std::size_t>(k)] = RandomWalk(rng, n, levels[k], 0.01);
+    return p;
+}
+
+inline Prices ConstantPrices(int n, double value) {
+    Prices p;
+    for (auto& s : p) s.assign(static_cast<std::size_t>(n), value);
+    return p;
+}
+
+// Rows from..from+n-1 of the real daily closes.
+inline Prices RealPrices(int from, int n) {
+    Prices p;
+    for (int k = 0; k < 10; ++k)
+        for (int i = from; i < from + n; ++i) p[static_cast<std::size_t>(k)].push_back(kRealCloses[i].price[k]);
+    return p;
+}
+
+struct ClusterArgs {
+    std::int32_t channel = 1;
+    std::int32_t count = 40;
+    std::int32_t mode = 1;
+    double width = 2.0;
+    double damping = 0.05;
+    double shift = 0.0;
+    double scale = 1.0;
+    double softening = 1e-3;
+};
+
+enum class Layer { Raw, ND, Pair, PerPair, Signals };
+
+// One cluster export. Outputs, in the export's own order: Raw and ND the
+// five currencies; Pair pair, base, quote, energy; PerPair base, quote,
+// pair; Signals pair, base, quote.
+struct ClusterExport {
+    std::string name;
+    Layer layer;
+    int member;  // the pair of a PerPair export
+    int outputs;
+};
+
+using PerPairFunction = double(KESTROVA_CALL*)(std::int32_t, std::int32_t, double, double, double,
+                                               double*, double*, double*, double*, double*, double*,
+                                               double*, double*, double*, double*, double*, double*,
+                                               double*);
+
+inline const PerPairFunction kPerPairFunctions[10] = {
+    GetNormDiffIndexEURUSD, GetNormDiffIndexGBPUSD, GetNormDiffIndexUSDCHF, GetNormDiffIndexUSDJPY,
+    GetNormDiffIndexEURGBP, GetNormDiffIndexEURCHF, GetNormDiffIndexEURJPY, GetNormDiffIndexGBPCHF,
+    GetNormDiffIndexGBPJPY, GetNormDiffIndexCHFJPY,
+};
+
+inline ClusterExport RawExport() { return {"GetRawClusterIndexes", Layer::Raw, 0, 5}; }
+inline ClusterExport NDExport() { return {"GetNDClusterIndexes", Layer::ND, 0, 5}; }
+inline ClusterExport PairExport() { return {"GetNormDiffIndexPair", Layer::Pair, 0, 4}; }
+inline ClusterExport PerPairExport(int pair) {
+    return {std::string("GetNormDiffIndex") + kPairNames[pair], Layer::PerPair, pair, 3};
+}
+inline ClusterExport SignalsExport() { return {"GetNDIRHTSignals", Layer::Signals, 0, 3}; }
+
+inline std::vector<ClusterExport> AllClusterExports() {
+    std::vector<ClusterExport> all{RawExport(), NDExport(), PairExport()};
+    for (int k = 0; k < 10; ++k) all.push_back(PerPairExport(k));
+    all.push_back(SignalsExport());
+    return all;
+}
+
+// The arrays of one call: guarded copies of the ten price series and the
+// export's outputs, all as long as the price series. Outputs start with a
+// recognisable pattern, so that an output left alone can be told apart
+// from one written.
+class ClusterCall {
+public:
+    ClusterCall(const Prices& prices, int outputs) : prices_(prices) {
+        size_ = static_cast<int>(prices[0].size());
+        for (const auto& s : prices) pairs_.emplace_back(s);
+        for (int o = 0; o < outputs; ++o) {
+            outputStart_.push_back(OutputStart(o, size_));
+            outputs_.emplace_back(outputStart_.back());
+        }
+    }
+
+    // What output o holds before the call.
+    static std::vector<double> OutputStart(int o, int size) {
+        std::vector<double> start(static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) start[static_cast<std::size_t>(i)] = 1000.0 * (o + 1) + i;
+        return start;
+    }
+
+    double Run(const ClusterExport& e, const ClusterArgs& a) {
+        double* p[10];
+        for (int k = 0; k < 10; ++k) p[k] = pairs_[static_cast<std::size_t>(k)].data();
+        auto o = [&](int i) { return outputs_[static_cast<std::size_t>(i)].data(); };
+        switch (e.layer) {
+            case Layer::Raw:
+                return GetRawClusterIndexes(a.count, a.mode, a.width, a.damping, p[0], p[1], p[2], p[3],
+                                            p[4], p[5], p[6], p[7], p[8], p[9], o(0), o(1), o(2), o(3),
+                                            o(4));
+            case Layer::ND:
+                return GetNDClusterIndexes(a.count, a.mode, a.width, a.damping, a.shift, a.scale, p[0],
+                                           p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], o(0),
+                                           o(1), o(2), o(3), o(4));
+            case Layer::Pair:
+                return GetNormDiffIndexPair(a.channel, a.count, a.mode, a.width, a.damping, a.shift,
+                                            a.scale, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
+                                            p[8], p[9], o(0), o(1), o(2), o(3));
+            case Layer::PerPair:
+                return kPerPairFunctions[e.member](a.count, a.mode, a.width, a.damping, a.scale, p[0],
+                                                   p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
+                                                   o(0), o(1), o(2));
+            case Layer::Signals:
+                return GetNDIRHTSignals(a.channel, a.count, a.mode, a.width, a.damping, a.shift,
+                                        a.scale, a.softening, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
+                                        p[7], p[8], p[9], o(0), o(1), o(2));
+        }
+        return 0.0;
+    }
+
+    // Output o and pair series k, whole or over 0 ... count-1.
+    std::vector<double> Output(int o) { return outputs_[static_cast<std::size_t>(o)].Values(); }
+    std::vector<double> Pair(int k) { return pairs_[static_cast<std::size_t>(k)].Values(); }
+    std::vector<double> Output(int o, int count) { return Head(outputs_[static_cast<std::size_t>(o)], count); }
+    std::vector<double> Pair(int k, int count) { return Head(pairs_[static_cast<std::size_t>(k)], count); }
+
+    bool PairsUntouched() const { return AllUntouched(pairs_, prices_, 0); }
+    bool OutputsUntouched() const { return AllUntouched(outputs_, outputStart_, 0); }
+    // Nothing of any array written outside 0 ... count-1.
+    bool NothingWrittenFrom(int count) const {
+        return AllUntouched(pairs_, prices_, count) && AllUntouched(outputs_, outputStart_, count);
+    }
+
+private:
+    template <typename Originals>
+    static bool AllUntouched(const std::vector<Guarded>& arrays, const Originals& originals, int from) {
+        for (std::size_t k = 0; k < arrays.size(); ++k)
+            if (!arrays[k].UntouchedOutside(0, from, originals[k])) return false;
+        return true;
+    }
+    static std::vector<double> Head(Guarded& g, int count) {
+        return std::vector<double>(g.data(), g.data() + count);
+    }
+
+    Prices prices_;
+    int size_;
+    std::vector<Guarded> pairs_;
+    std::vector<Guarded> outputs_;
+    std::vector<std::vector<double>> outputStart_;
+};
+
+// True when both hold the same bits at every element.
+inline bool SameSeries(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameBits(a[i], b[i])) return false;
+    return true;
+}
+
+}  // namespace kestrova_test
