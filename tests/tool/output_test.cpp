@@ -1,0 +1,81 @@
+// What the tool writes: charts, CSV files replaced whole, and the library's
+// statuses reported with their meaning.
+#include <gtest/gtest.h>
+
+#include "tool_runner.h"
+
+namespace kestrova_tool_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Output, ChartsAreDrawnAsPngOrSvg) {
+    TempDir dir;
+    const std::vector<std::string> base = {"--csv", Fixture("wide.csv"), "--count", "30", "-o", dir / "out.csv"};
+    auto png = base, svg = base;
+    png.insert(png.begin(), {"nd", "--plot", dir / "nd.png"});
+    svg.insert(svg.begin(), {"pair", "GBPJPY", "--plot", dir / "pair.svg"});
+    ASSERT_EQ(RunTool(png).exit, 0);
+    ASSERT_EQ(RunTool(svg).exit, 0);
+    const std::string pngBytes = ReadText(dir.path() / "nd.png");
+    EXPECT_GT(pngBytes.size(), 10000u);
+    EXPECT_EQ(pngBytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string svgText = ReadText(dir.path() / "pair.svg");
+    EXPECT_NE(svgText.find("<svg"), std::string::npos);
+    EXPECT_GT(svgText.size(), 10000u);
+
+    auto gif = base;
+    gif.insert(gif.begin(), {"nd", "--plot", dir / "nd.gif"});
+    fs::remove(dir.path() / "out.csv");
+    const ToolResult r = RunTool(gif);
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_NE(r.err.find(".png or .svg"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "nd.gif"));
+}
+
+TEST(Output, CsvFileIsReplacedWholeAndThroughALink) {
+    TempDir dir;
+    WriteText(dir.path() / "target.csv", "old content\n");
+    fs::create_symlink("target.csv", dir.path() / "link.csv");
+    const ToolResult r = RunTool({"raw", "--csv", Fixture("wide.csv"), "--count", "30", "-o", dir / "link.csv"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.csv"));
+    const std::string written = ReadText(dir.path() / "target.csv");
+    EXPECT_EQ(written, RunTool({"raw", "--csv", Fixture("wide.csv"), "--count", "30"}).out);
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"link.csv", "target.csv"}));
+}
+
+struct StatusCase {
+    std::vector<std::string> args;
+    std::string expected;
+};
+
+TEST(Output, LibraryStatusIsReportedWithItsMeaningAndExitThree) {
+    TempDir dir;
+    // Prices of 1 throughout, five-point smoothing: every ND index is zero
+    // and cannot be scaled.
+    std::string flat = "date,EURUSD,GBPUSD,USDCHF,USDJPY,EURGBP,EURCHF,EURJPY,GBPCHF,GBPJPY,CHFJPY\n";
+    for (int day = 1; day <= 28; ++day) flat += "2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
+                                              ",1,1,1,1,1,1,1,1,1,1\n";
+    WriteText(dir.path() / "flat.csv", flat);
+    const std::vector<StatusCase> cases = {
+        {{"nd", "--width", "0.5", "--damping", "0"}, "status -3: damping is zero while width is not"},
+        {{"raw", "--count", "5"}, "status -2: the bar count is below 10"},
+        {{"nd", "--count", "751"}, "status -1: the bar count exceeds 750"},
+        {{"pair", "eurusd", "--shift", "25"}, "status -10: shift is greater than 20"},
+        {{"signals", "eurusd", "--softening", "0"}, "status -13: softening is below 1e-9"},
+        {{"nd", "--csv", dir / "flat.csv", "--count", "20", "--mode", "0", "--damping", "0"},
+         "GetNDClusterIndexes on the 20 bars ending 2024-02-20: status -7"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"-o", dir / "out.csv"});
+        const ToolResult r = RunTool(args);
+        EXPECT_EQ(r.exit, 3) << c.args[0];
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir.path() / "out.csv"));
+    }
+}
+
+}  // namespace
+}  // namespace kestrova_tool_test

@@ -1,0 +1,43 @@
+#include "input.h"
+
+#include <fmt/format.h>
+
+#include "builtin_prices.h"
+#include "history_folder.h"
+#include "wide_csv.h"
+
+namespace kestrova_cli {
+namespace {
+
+std::string Span(const PriceTable& table) {
+    if (table.times.empty()) return "no bars";
+    const TimeFormat format = ChooseTimeFormat(table.times);
+    return fmt::format("{} bars, {} to {}", table.Bars(), FormatTimestamp(table.times.front(), format),
+                       FormatTimestamp(table.times.back(), format));
+}
+
+}  // namespace
+
+PriceTable LoadPrices(const InputOptions& options, std::string& note) {
+    if (!options.history.empty()) {
+        AlignmentReport report;
+        PriceTable table = ReadHistoryFolder(options.history, ParsePriceField(options.price), report);
+        std::string dropped;
+        int total = 0;
+        for (int p = 0; p < kPairCount; ++p) {
+            if (report.dropped[p] == 0) continue;
+            dropped += fmt::format("{}{} {}", dropped.empty() ? "" : ", ", kPairNames[p], report.dropped[p]);
+            total += report.dropped[p];
+        }
+        note = fmt::format("{}: {} common to all ten pairs; {}", table.source, Span(table),
+                           total == 0 ? std::string("no bar dropped")
+                                      : fmt::format("dropped {} bars missing from another pair ({})", total, dropped));
+        return table;
+    }
+    PriceTable table = options.csv.empty() ? ReadWideCsv(BuiltinPrices(), std::string(kBuiltinPricesName))
+                                           : ReadWideCsv(ReadWholeFile(options.csv), options.csv);
+    note = fmt::format("{}: {}", table.source, Span(table));
+    return table;
+}
+
+}  // namespace kestrova_cli

@@ -1,0 +1,22 @@
+// Chooses and reads the input: a wide CSV, a folder of history exports, or
+// the built-in daily prices.
+#pragma once
+
+#include <string>
+
+#include "price_table.h"
+
+namespace kestrova_cli {
+
+struct InputOptions {
+    std::string csv;      // a wide CSV file
+    std::string history;  // a folder of history exports
+    std::string price = "close";
+};
+
+// Reads the prices; `note` receives a line for the user about what was read
+// (and for a history folder, how many bars the alignment dropped). Throws
+// InputError.
+PriceTable LoadPrices(const InputOptions& options, std::string& note);
+
+}  // namespace kestrova_cli

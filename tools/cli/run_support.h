@@ -1,0 +1,33 @@
+// Steps every command shares: reading the prices, finding bars by time and
+// turning failures into messages.
+#pragma once
+
+#include <string>
+
+#include "command_line.h"
+#include "price_table.h"
+#include "rolling.h"
+
+namespace kestrova_cli {
+
+// Reads the input named on the command line and checks that it has at least
+// COUNT bars; prints the input note unless quiet. Throws InputError.
+PriceTable LoadInput(const CommandLine& command);
+
+// Index of the last bar at or before `time` (a date alone means the end of
+// that day); the last bar for an empty text. Throws InputError when no bar is
+// that early.
+int LastBarAtOrBefore(const PriceTable& prices, const std::string& time);
+// Index of the first bar at or after `time` (the bar count when none is);
+// 0 for an empty text.
+int FirstBarAtOrAfter(const PriceTable& prices, Timestamp time);
+int FirstBarAtOrAfter(const PriceTable& prices, const std::string& time);
+
+// "GetNDClusterIndexes on the 100 bars ending 2024-03-01: status -3: ..."
+std::string FailureMessage(const PriceTable& prices, const LayerSpec& spec, const LayerFailure& failure);
+
+// The rolling history of bars [firstBar, lastBar] with a progress bar.
+LayerRun RunRolling(const PriceTable& prices, const LayerSpec& spec, int firstBar, int lastBar,
+                    const CommandLine& command);
+
+}  // namespace kestrova_cli
