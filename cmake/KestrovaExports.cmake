@@ -70,3 +70,57 @@ file(CONFIGURE OUTPUT ${KESTROVA_GENERATED_DIR}/kestrova_export_table.h CONTENT
 ${_table_rows}
 #endif
 ")
+
+# Windows: one module-definition file per architecture, naming every export
+# with its ordinal.
+#
+# 32-bit: each listed export is named by its stdcall symbol (NormRange@28).
+# The DLL is linked with --kill-at, which exports it as plain NormRange, and
+# the import library made from the same file keeps the decorated symbol that
+# code compiled against kestrova.h calls. Since the symbol exists only for a
+# stdcall function with exactly that argument block, a function whose
+# parameters differ from the list fails the link. 64-bit symbols carry no
+# decoration.
+#
+# The placeholders are exported only under the names a Microsoft compiler
+# gives them, each an alias of the gcc symbol that src/frame/placeholders.cpp
+# defines for it. Rows: ordinal|32-bit name|64-bit name|gcc symbol|DATA or
+# nothing.
+set(_placeholders
+  "1|??0CKestrova@@QAE@XZ|??0CKestrova@@QEAA@XZ|_ZN9CKestrova9ConstructEv|"
+  "2|??4CKestrova@@QAEAAV0@ABV0@@Z|??4CKestrova@@QEAAAEAV0@AEBV0@@Z|_ZN9CKestrovaaSERKS_|"
+  "25|?fnKestrova@@YAHXZ|?fnKestrova@@YAHXZ|_Z10fnKestrovav|"
+  "26|?nKestrova@@3HA|?nKestrova@@3HA|nKestrova|DATA")
+
+foreach(_bits 32 64)
+  set(_def "; Generated from src/frame/exports.cmake; do not edit.\nLIBRARY Kestrova.dll\nEXPORTS\n")
+  foreach(_row IN LISTS _placeholders)
+    string(REPLACE "|" ";" _fields "${_row}")
+    list(GET _fields 0 _ordinal)
+    if(_bits EQUAL 32)
+      list(GET _fields 1 _decorated)
+    else()
+      list(GET _fields 2 _decorated)
+    endif()
+    list(GET _fields 3 _symbol)
+    list(GET _fields 4 _kind)
+    if(_kind)
+      set(_kind " ${_kind}")
+    endif()
+    string(APPEND _def "  ${_decorated} = ${_symbol} @${_ordinal}${_kind}\n")
+  endforeach()
+  foreach(_name IN LISTS KESTROVA_EXPORT_NAMES)
+    set(_symbol ${_name})
+    if(_bits EQUAL 32)
+      set(_symbol "${_name}@${KESTROVA_EXPORT_${_name}_STACK}")
+    endif()
+    string(APPEND _def "  ${_symbol} @${KESTROVA_EXPORT_${_name}_ORDINAL}\n")
+  endforeach()
+  # Written without file(CONFIGURE), which would read the @ of the decorated
+  # names as variable references; copied only when changed, so that an
+  # unchanged list does not relink the DLL.
+  file(WRITE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new "${_def}")
+  file(COPY_FILE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new
+       ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def ONLY_IF_DIFFERENT)
+  file(REMOVE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new)
+endforeach()

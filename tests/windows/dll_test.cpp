@@ -1,0 +1,475 @@
+// Kestrova.dll as a Windows host sees it: loaded from a file, every listed
+// export found by its plain name and called through a pointer of the type
+// kestrova.h declares, the placeholders found under their decorated names,
+// and the version block read back through the version API.
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kestrova.h"
+#include "kestrova_export_table.h"
+
+namespace {
+
+// The DLL beside this program.
+std::wstring DllPath() {
+    wchar_t path[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path, n);
+    dir.resize(dir.find_last_of(L"\\/") + 1);
+    return dir + L"Kestrova.dll";
+}
+
+HMODULE Dll() {
+    static const HMODULE module = LoadLibraryW(DllPath().c_str());
+    return module;
+}
+
+// GetProcAddress's result as a pointer of type F. The cast goes through
+// void (*)(), which converts to and from every function pointer type.
+template <typename F>
+F Resolve(const char* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(Dll(), name)));
+}
+
+// Every listed export, resolved by its plain name; null when it is missing.
+struct Exports {
+#define KESTROVA_EXPORT_POINTER(ordinal, name, ...) \
+    decltype(&::name) name = Resolve<decltype(&::name)>(#name);
+    KESTROVA_EXPORT_TABLE(KESTROVA_EXPORT_POINTER)
+#undef KESTROVA_EXPORT_POINTER
+};
+
+TEST(Dll, Loads) {
+    ASSERT_NE(Dll(), nullptr) << "LoadLibrary failed with error " << GetLastError();
+}
+
+TEST(Dll, ExportsEveryListedNameUnderItsOrdinal) {
+    ASSERT_NE(Dll(), nullptr);
+    std::set<FARPROC> distinct;
+#define KESTROVA_CHECK_EXPORT(ordinal, name, ...)                                   \
+    {                                                                               \
+        const FARPROC byName = GetProcAddress(Dll(), #name);                        \
+        EXPECT_NE(byName, nullptr) << #name " is not exported";                     \
+        EXPECT_EQ(GetProcAddress(Dll(), MAKEINTRESOURCEA(ordinal)), byName) << #name; \
+        distinct.insert(byName);                                                    \
+    }
+    KESTROVA_EXPORT_TABLE(KESTROVA_CHECK_EXPORT)
+#undef KESTROVA_CHECK_EXPORT
+    // No two names may lead to the same function.
+#define KESTROVA_COUNT(...) +1
+    EXPECT_EQ(distinct.size(), 0u KESTROVA_EXPORT_TABLE(KESTROVA_COUNT));
+#undef KESTROVA_COUNT
+}
+
+// ---- Calls through the plain names -------------------------------------
+
+constexpr double kSentinel = -123456.789;
+
+// The series a case works on, fresh for every case: four inputs, five
+// outputs holding the sentinel, and ten constant pair series for the cluster
+// functions.
+enum Series { kRamp, kNegated, kFlat, kZeros, kOut, kOut1, kOut2, kOut3, kOut4 };
+
+struct Arrays {
+    static constexpr int kSize = 32;
+    double ramp[kSize];     // i + 1
+    double negated[kSize];  // -(i + 1)
+    double flat[kSize];     // 5
+    double zeros[kSize];    // 0
+    double out[kSize], out1[kSize], out2[kSize], out3[kSize], out4[kSize];
+    double pairs[10][kSize];  // pair p holds p + 1
+    Arrays() {
+        for (int i = 0; i < kSize; ++i) {
+            ramp[i] = i + 1.0;
+            negated[i] = -(i + 1.0);
+            flat[i] = 5.0;
+            zeros[i] = 0.0;
+            out[i] = out1[i] = out2[i] = out3[i] = out4[i] = kSentinel;
+            for (int p = 0; p < 10; ++p) pairs[p][i] = p + 1.0;
+        }
+    }
+    const double* Get(Series s) const {
+        const double* all[] = {ramp, negated, flat, zeros, out, out1, out2, out3, out4};
+        return all[s];
+    }
+};
+
+// An element of one series after the call.
+struct Probe {
+    Series series;
+    int index;
+    double value;
+};
+
+struct Case {
+    const char* name;
+    // Calls the export on d; empty when it was not resolved.
+    std::optional<double> (*call)(const Exports& dll, Arrays& d);
+    double expected;  // the result, as a double
+    std::vector<Probe> probes = {};
+    double tolerance = 0.0;  // for the result and the probes
+};
+
+// CASE(export, (arguments, series taken from d), expected result
+//      [, {probes} [, tolerance]])
+#define CASE(name, args, expected, ...)                                      \
+    Case {                                                                   \
+        #name,                                                               \
+            [](const Exports& dll, Arrays& d) -> std::optional<double> {     \
+                if (!dll.name) return std::nullopt;                          \
+                return dll.name args;                                        \
+            },                                                               \
+            (expected), __VA_ARGS__                                          \
+    }
+
+// Argument lists of the cluster functions.
+#define PAIRS                                                                                    \
+    d.pairs[0], d.pairs[1], d.pairs[2], d.pairs[3], d.pairs[4], d.pairs[5], d.pairs[6], d.pairs[7], \
+        d.pairs[8], d.pairs[9]
+#define FIVE_OUTPUTS d.out, d.out1, d.out2, d.out3, d.out4
+#define FOUR_OUTPUTS d.out, d.out1, d.out2, d.out3
+#define THREE_OUTPUTS d.out, d.out1, d.out2
+
+// The ten per-pair functions share one parameter list and the same cases.
+#define PER_PAIR_CASES(name)                                                                  \
+    CASE(name, (10, 0, 0.0, 0.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_NOT_NORMALISABLE,     \
+         {{kOut, 0, 0.0}, {kOut1, 9, 0.0}, {kOut2, 9, 0.0}, {kOut2, 10, kSentinel}}),         \
+        CASE(name, (10, 1, -1.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_WIDTH_NEGATIVE, \
+             {{kOut, 0, kSentinel}})
+
+// Each export's cases show that every argument arrives where it belongs
+// (window bounds, the order of the doubles, which series is read and which
+// is written) and that the result comes back: the statuses of the
+// validation rules, and results worked out by hand.
+const Case kCases[] = {
+    // ramp[5 ... 14] = 6 ... 15 maps to 1 ... 10 with gain 1 and offset -5.
+    CASE(NormRange, (5, 15, 10.0, 1.0, d.ramp), 0,
+         {{kRamp, 4, 5.0}, {kRamp, 5, 1.0}, {kRamp, 14, 10.0}, {kRamp, 15, 16.0}}),
+    CASE(NormRange, (15, 5, 10.0, 1.0, d.ramp), KESTROVA_E_WINDOW_REVERSED, {{kRamp, 5, 6.0}}),
+    CASE(NormRange, (0, 10, 1.0, 0.0, d.flat), KESTROVA_E_NOT_NORMALISABLE, {{kFlat, 0, 5.0}}),
+
+    CASE(NormToTrueMax, (0, 10, d.negated), 10.0,
+         {{kNegated, 0, -0.1}, {kNegated, 9, -1.0}, {kNegated, 10, -11.0}}),
+    CASE(NormToTrueMax, (4, 4, d.ramp), 999999999.0, {{kRamp, 4, 5.0}}),
+    CASE(NormToTrueMax, (0, 751, d.ramp), KESTROVA_E_TOO_LONG),
+
+    CASE(NormToHypTan, (2, 14, d.ramp), 12,
+         {{kRamp, 1, 2.0}, {kRamp, 2, std::tanh(3.0)}, {kRamp, 13, std::tanh(14.0)}, {kRamp, 14, 15.0}},
+         1e-15),
+    CASE(NormToHypTan, (0, 3, d.ramp), KESTROVA_E_TOO_SHORT),
+
+    // The sums over ramp[3 ... 12] are exact: r is exactly -1.
+    CASE(GetPairCorrLinear, (3, 13, d.ramp, d.negated, d.out), -1.0,
+         {{kOut, 2, kSentinel}, {kOut, 3, 16.0}, {kOut, 12, 169.0}, {kOut, 13, kSentinel}}),
+    CASE(GetPairCorrLinear, (0, 10, d.ramp, d.flat, d.out), KESTROVA_E_CORRELATION,
+         {{kOut, 0, kSentinel}}),
+
+    // Scaled copies i / 10 and -i / 10: rms of the difference sqrt(1.54).
+    CASE(GetPairCorrShape, (0, 10, d.ramp, d.negated, d.out), 1.0 - std::sqrt(1.54),
+         {{kOut, 0, -(1.0 - std::sqrt(1.54)) / 100.0}, {kOut, 9, -(1.0 - std::sqrt(1.54))},
+          {kOut, 10, kSentinel}},
+         1e-14),
+    CASE(GetPairCorrShape, (0, 10, d.ramp, d.zeros, d.out), KESTROVA_E_CORRELATION,
+         {{kOut, 0, kSentinel}}),
+
+    // The derivative of 2 * (a ramp of slope 1) is exactly 2.
+    CASE(GetFirstDeriv, (3, 13, 2.0, d.ramp, d.out), 10,
+         {{kOut, 2, kSentinel}, {kOut, 3, 2.0}, {kOut, 12, 2.0}, {kOut, 13, kSentinel}}),
+    CASE(GetFirstDeriv, (0, 9, 2.0, d.ramp, d.out), KESTROVA_E_TOO_SHORT, {{kOut, 0, kSentinel}}),
+
+    // The five-point smoother leaves a straight line as it is.
+    CASE(GetSmoothing, (12, 0, 0.0, 0.0, d.ramp), 12,
+         {{kRamp, 0, 1.0}, {kRamp, 11, 12.0}, {kRamp, 12, 13.0}}),
+    CASE(GetSmoothing, (751, 1, 1.0, 1.0, d.ramp), KESTROVA_E_TOO_LONG),
+    CASE(GetSmoothing, (10, 1, 0.5, 0.0, d.ramp), KESTROVA_E_DAMPING_ZERO, {{kRamp, 0, 1.0}}),
+    CASE(GetSmoothing, (10, 1, -1.0, 1.0, d.ramp), KESTROVA_E_WIDTH_NEGATIVE),
+    CASE(GetSmoothing, (10, 1, 1.0, -1.0, d.ramp), KESTROVA_E_DAMPING_NEGATIVE),
+
+    // f = 2 * ramp: the first term is 3 * 2, the second is zero.
+    CASE(GetTaylorSum, (3, 13, 3.0, 2.0, d.ramp, d.out), 2,
+         {{kOut, 2, kSentinel}, {kOut, 3, 6.0}, {kOut, 12, 6.0}, {kOut, 13, kSentinel}}),
+    CASE(GetTaylorSum, (0, 10, 0.0, 2.0, d.ramp, d.out), 0, {{kOut, 0, kSentinel}}),
+    CASE(GetTaylorSum, (0, 10, 21.0, 1.0, d.ramp, d.out), KESTROVA_E_SHIFT_TOO_HIGH),
+    CASE(GetTaylorSum, (0, 10, -21.0, 1.0, d.ramp, d.out), KESTROVA_E_SHIFT_TOO_LOW),
+
+    // Constant pairs stay constant under the five-point smoother, so every
+    // shape similarity is exactly 1 and every raw index exactly 1 after
+    // scaling; their derivatives are exactly 0, which cannot be scaled (-7).
+    CASE(GetRawClusterIndexes, (10, 0, 0.0, 0.0, PAIRS, FIVE_OUTPUTS), 1.0,
+         {{kOut, 0, 1.0}, {kOut, 9, 1.0}, {kOut, 10, kSentinel}, {kOut4, 9, 1.0}, {kOut4, 10, kSentinel}}),
+    CASE(GetRawClusterIndexes, (9, 0, 0.0, 0.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_TOO_SHORT,
+         {{kOut, 0, kSentinel}}),
+    CASE(GetRawClusterIndexes, (10, 1, 0.5, 0.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_DAMPING_ZERO),
+    CASE(GetRawClusterIndexes, (10, 1, 1.0, -1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_DAMPING_NEGATIVE),
+
+    CASE(GetNDClusterIndexes, (10, 0, 0.0, 0.0, 0.0, 1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_NOT_NORMALISABLE,
+         {{kOut, 0, 0.0}, {kOut4, 9, 0.0}, {kOut4, 10, kSentinel}}),
+    CASE(GetNDClusterIndexes, (751, 0, 0.0, 0.0, 0.0, 1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_TOO_LONG),
+    CASE(GetNDClusterIndexes, (10, 1, -1.0, 1.0, 0.0, 1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_WIDTH_NEGATIVE),
+    CASE(GetNDClusterIndexes, (10, 0, 0.0, 0.0, 21.0, 1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_SHIFT_TOO_HIGH),
+    CASE(GetNDClusterIndexes, (10, 0, 0.0, 0.0, -21.0, 1.0, PAIRS, FIVE_OUTPUTS), KESTROVA_E_SHIFT_TOO_LOW),
+
+    // The layer below fails with -7 before this one writes anything.
+    CASE(GetNormDiffIndexPair, (1, 10, 0, 0.0, 0.0, 0.0, 1.0, PAIRS, FOUR_OUTPUTS),
+         KESTROVA_E_NOT_NORMALISABLE, {{kOut, 0, kSentinel}, {kOut3, 0, kSentinel}}),
+    CASE(GetNormDiffIndexPair, (0, 10, 0, 0.0, 0.0, 0.0, 1.0, PAIRS, FOUR_OUTPUTS), KESTROVA_E_CHANNEL),
+    CASE(GetNormDiffIndexPair, (11, 10, 0, 0.0, 0.0, 30.0, 1.0, PAIRS, FOUR_OUTPUTS), KESTROVA_E_SHIFT_TOO_HIGH),
+    CASE(GetNormDiffIndexPair, (1, 9, 0, 0.0, 0.0, 0.0, 1.0, PAIRS, FOUR_OUTPUTS), KESTROVA_E_TOO_SHORT),
+    CASE(GetNormDiffIndexPair, (1, 10, 1, 0.5, 0.0, 0.0, 1.0, PAIRS, FOUR_OUTPUTS), KESTROVA_E_DAMPING_ZERO),
+
+    // base, quote and pair are all written with the zero derivatives.
+    PER_PAIR_CASES(GetNormDiffIndexEURUSD),
+    PER_PAIR_CASES(GetNormDiffIndexGBPUSD),
+    PER_PAIR_CASES(GetNormDiffIndexUSDCHF),
+    PER_PAIR_CASES(GetNormDiffIndexUSDJPY),
+    PER_PAIR_CASES(GetNormDiffIndexEURGBP),
+    PER_PAIR_CASES(GetNormDiffIndexEURCHF),
+    PER_PAIR_CASES(GetNormDiffIndexEURJPY),
+    PER_PAIR_CASES(GetNormDiffIndexGBPCHF),
+    PER_PAIR_CASES(GetNormDiffIndexGBPJPY),
+    PER_PAIR_CASES(GetNormDiffIndexCHFJPY),
+
+    CASE(GetNDIRHTSignals, (1, 10, 0, 0.0, 0.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS),
+         KESTROVA_E_NOT_NORMALISABLE, {{kOut, 0, kSentinel}, {kOut2, 0, kSentinel}}),
+    CASE(GetNDIRHTSignals, (1, 10, 0, 0.0, 0.0, 0.0, 1.0, 0.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_SOFTENING),
+    CASE(GetNDIRHTSignals, (0, 10, 0, 0.0, 0.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_CHANNEL),
+    CASE(GetNDIRHTSignals, (1, 10, 0, 0.0, 0.0, -21.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_SHIFT_TOO_LOW),
+    CASE(GetNDIRHTSignals, (1, 751, 0, 0.0, 0.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_TOO_LONG),
+    CASE(GetNDIRHTSignals, (1, 10, 1, 1.0, -1.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_DAMPING_NEGATIVE),
+};
+
+#undef CASE
+#undef PER_PAIR_CASES
+#undef PAIRS
+#undef FIVE_OUTPUTS
+#undef FOUR_OUTPUTS
+#undef THREE_OUTPUTS
+
+bool Near(double actual, double expected, double tolerance) {
+    return tolerance == 0.0 ? actual == expected : std::fabs(actual - expected) <= tolerance;
+}
+
+TEST(Dll, EveryListedExportHasACase) {
+    std::set<std::string> covered;
+    for (const Case& c : kCases) covered.insert(c.name);
+#define KESTROVA_CHECK_COVERED(ordinal, name, ...) \
+    EXPECT_TRUE(covered.count(#name)) << #name " has no case in kCases";
+    KESTROVA_EXPORT_TABLE(KESTROVA_CHECK_COVERED)
+#undef KESTROVA_CHECK_COVERED
+}
+
+TEST(Dll, CallsThroughThePlainNamesGiveTheExpectedResults) {
+    ASSERT_NE(Dll(), nullptr);
+    const Exports dll;
+    for (std::size_t i = 0; i < std::size(kCases); ++i) {
+        const Case& c = kCases[i];
+        SCOPED_TRACE(testing::Message() << c.name << ", case " << i);
+        Arrays d;
+        const std::optional<double> result = c.call(dll, d);
+        ASSERT_TRUE(result.has_value()) << c.name << " is not exported";
+        EXPECT_TRUE(Near(*result, c.expected, c.tolerance))
+            << "result " << *result << ", expected " << c.expected;
+        for (const Probe& p : c.probes) {
+            const double value = d.Get(p.series)[p.index];
+            EXPECT_TRUE(Near(value, p.value, c.tolerance))
+                << "series " << p.series << "[" << p.index << "] = " << value << ", expected "
+                << p.value;
+        }
+    }
+}
+
+// ---- Placeholders -------------------------------------------------------
+
+#ifdef _WIN64
+#define KESTROVA_TEST_THISCALL
+constexpr const char kConstructName[] = "??0CKestrova@@QEAA@XZ";
+constexpr const char kAssignName[] = "??4CKestrova@@QEAAAEAV0@AEBV0@@Z";
+#else
+#define KESTROVA_TEST_THISCALL __thiscall
+constexpr const char kConstructName[] = "??0CKestrova@@QAE@XZ";
+constexpr const char kAssignName[] = "??4CKestrova@@QAEAAV0@ABV0@@Z";
+#endif
+
+// The members as plain function pointers with the member calling convention.
+// gcc's -Wpedantic reports thiscall on a non-member function type, but
+// applies it, and it is exactly what the callers of these entries use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+using Construct = void*(KESTROVA_TEST_THISCALL*)(void* self);
+using Assign = void*(KESTROVA_TEST_THISCALL*)(void* self, const void* other);
+#pragma GCC diagnostic pop
+
+TEST(Dll, PlaceholdersBehaveAsDeclared) {
+    ASSERT_NE(Dll(), nullptr);
+    const auto fn = Resolve<int (*)()>("?fnKestrova@@YAHXZ");
+    const auto n = reinterpret_cast<const int*>(GetProcAddress(Dll(), "?nKestrova@@3HA"));
+    const auto construct = Resolve<Construct>(kConstructName);
+    const auto assign = Resolve<Assign>(kAssignName);
+    ASSERT_NE(fn, nullptr);
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(construct, nullptr);
+    ASSERT_NE(assign, nullptr);
+
+    EXPECT_EQ(fn(), 42);
+    EXPECT_EQ(*n, 0);
+
+    // The class has no data: both members return the object and touch no
+    // byte of it.
+    unsigned char object[16], other[16], before[16];
+    std::memset(object, 0xA5, sizeof object);
+    std::memset(other, 0x5A, sizeof other);
+    std::memcpy(before, object, sizeof object);
+    EXPECT_EQ(construct(object), object);
+    EXPECT_EQ(std::memcmp(object, before, sizeof object), 0);
+    EXPECT_EQ(assign(object, other), object);
+    EXPECT_EQ(std::memcmp(object, before, sizeof object), 0);
+    EXPECT_EQ(fn(), 42);
+    EXPECT_EQ(*n, 0);
+}
+
+// ---- Version block ------------------------------------------------------
+
+constexpr WORD kVersion[] = {KESTROVA_TEST_VERSION};
+
+std::wstring VersionText() {
+    return std::to_wstring(kVersion[0]) + L", " + std::to_wstring(kVersion[1]) + L", " +
+           std::to_wstring(kVersion[2]) + L", " + std::to_wstring(kVersion[3]);
+}
+
+struct VersionString {
+    const wchar_t* key;
+    std::wstring value;
+};
+
+const VersionString kStrings[] = {
+    {L"Comments", L"Currency Cluster Math Library for MetaTrader 4.0 build 190 and later"},
+    {L"CompanyName", L"Kestrova"},
+    {L"FileDescription", L"Kestrova Differential Indexes"},
+    {L"FileVersion", VersionText()},
+    {L"InternalName", L"Kestrova"},
+    {L"LegalCopyright", L"Copyright (C) 2026 Kestrova"},
+    {L"OriginalFilename", L"Kestrova.dll"},
+    {L"PrivateBuild", L"Kestrova Library Beta Version"},
+    {L"ProductName", L"Kestrova"},
+    {L"ProductVersion", VersionText()},
+    {L"SpecialBuild", L"Kestrova Library Beta Version"},
+};
+
+std::vector<BYTE> ReadVersionBlock() {
+    const std::wstring path = DllPath();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    std::vector<BYTE> block(size);
+    if (size == 0 || !GetFileVersionInfoW(path.c_str(), 0, size, block.data())) block.clear();
+    return block;
+}
+
+// A node of the block as the resource stores it: length, value length and
+// type words, a UTF-16 key, then the value and the children, each starting
+// on a 32-bit boundary. Only the keys are kept: the version API cannot list
+// them, and a block must carry exactly the expected ones.
+struct VersionNode {
+    std::wstring key;
+    std::vector<VersionNode> children;
+};
+
+std::size_t Align4(std::size_t offset) { return (offset + 3) & ~std::size_t{3}; }
+
+VersionNode ParseVersionNode(const std::vector<BYTE>& block, std::size_t at, std::size_t limit) {
+    auto word = [&](std::size_t offset) -> WORD {
+        if (offset + 2 > limit) return 0;
+        WORD w;
+        std::memcpy(&w, block.data() + offset, sizeof w);
+        return w;
+    };
+    const std::size_t end = std::min(limit, at + word(at));
+    const std::size_t valueLength = word(at + 2);
+    const bool text = word(at + 4) == 1;
+    VersionNode node;
+    std::size_t p = at + 6;
+    for (; p < end && word(p) != 0; p += 2) node.key.push_back(static_cast<wchar_t>(word(p)));
+    p = Align4(Align4(p + 2) + valueLength * (text ? 2 : 1));
+    while (p + 6 <= end && word(p) != 0) {
+        node.children.push_back(ParseVersionNode(block, p, end));
+        p = Align4(p + word(p));
+    }
+    return node;
+}
+
+std::vector<std::wstring> Keys(const VersionNode& node) {
+    std::vector<std::wstring> keys;
+    for (const VersionNode& child : node.children) keys.push_back(child.key);
+    return keys;
+}
+
+TEST(Dll, VersionBlockFixedPart) {
+    std::vector<BYTE> block = ReadVersionBlock();
+    ASSERT_FALSE(block.empty()) << "no version block, error " << GetLastError();
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    const DWORD high = MAKELONG(kVersion[1], kVersion[0]);
+    const DWORD low = MAKELONG(kVersion[3], kVersion[2]);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+    EXPECT_EQ(fixed->dwFileFlags, static_cast<DWORD>(VS_FF_PRIVATEBUILD | VS_FF_SPECIALBUILD));
+    EXPECT_EQ(fixed->dwFileFlags, 0x28u);
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS_NT_WINDOWS32));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
+    EXPECT_EQ(fixed->dwFileSubtype, 0u);
+}
+
+TEST(Dll, VersionBlockStringsAndTranslation) {
+    std::vector<BYTE> block = ReadVersionBlock();
+    ASSERT_FALSE(block.empty()) << "no version block, error " << GetLastError();
+
+    for (const VersionString& s : kStrings) {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904b0\\") + s.key;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const bool found =
+            VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length);
+        EXPECT_TRUE(found) << "no " << s.key;
+        if (found) {
+            EXPECT_EQ(std::wstring(value), s.value);
+        }
+    }
+
+    WORD* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                               reinterpret_cast<void**>(&translation), &length));
+    ASSERT_EQ(length, 2 * sizeof(WORD));  // exactly one language and code page
+    EXPECT_EQ(translation[0], 0x0409);
+    EXPECT_EQ(translation[1], 1200);
+
+    // Exactly these blocks and keys, nothing else.
+    const VersionNode root = ParseVersionNode(block, 0, block.size());
+    EXPECT_EQ(root.key, L"VS_VERSION_INFO");
+    ASSERT_EQ(Keys(root), (std::vector<std::wstring>{L"StringFileInfo", L"VarFileInfo"}));
+    const VersionNode& strings = root.children[0];
+    ASSERT_EQ(Keys(strings), std::vector<std::wstring>{L"040904b0"});
+    std::vector<std::wstring> expectedKeys;
+    for (const VersionString& s : kStrings) expectedKeys.push_back(s.key);
+    std::vector<std::wstring> keys = Keys(strings.children[0]);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, expectedKeys);
+    EXPECT_EQ(Keys(root.children[1]), std::vector<std::wstring>{L"Translation"});
+}
+
+}  // namespace
