@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the native library and tools, and runs the
-# main job.
+# Installs what is missing, builds the kestrova tool and runs its main job:
+# the latest currency strengths from the built-in daily prices, and a chart
+# of the last year.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
 cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target kestrova_demo >/dev/null
-build/tools/kestrova_demo
+cmake --build build -j "$(nproc)" --target kestrova_tool >/dev/null
+build/tools/kestrova strength --plot build/kestrova-strength.png
