@@ -2,6 +2,7 @@
 // every platform, named series shapes, and arrays guarded by sentinels.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +54,7 @@ public:
         : pad_(pad), store_(static_cast<std::size_t>(size + 2 * pad), kSentinel) {}
     Guarded(const std::vector<double>& values, int pad = 16)
         : Guarded(static_cast<int>(values.size()), pad) {
-        for (std::size_t i = 0; i < values.size(); ++i) store_[pad_ + i] = values[i];
+        std::copy(values.begin(), values.end(), store_.begin() + pad_);
     }
     double* data() { return store_.data() + pad_; }
     double& operator[](int i) { return store_[static_cast<std::size_t>(pad_ + i)]; }
