@@ -1,0 +1,315 @@
+// Writes the fixed data and the expected values of the MQL4 self-check
+// script (mql4/Scripts/KestrovaSelfCheck.mq4), computed with this build of
+// the library, or checks that the script carries exactly these values.
+//
+//   kestrova_selfcheck_values                 print the block
+//   kestrova_selfcheck_values --check FILE    exit 1 when FILE's block differs
+//   kestrova_selfcheck_values --write FILE    replace FILE's block
+//
+// The script makes the same calls with the same parameters (the #defines of
+// the block) and compares what the terminal's DLL returns with these values.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kestrova.h"
+#include "test_support.h"
+
+namespace {
+
+using Series = std::vector<double>;
+
+constexpr int kBars = 16;
+const int kPoints[] = {0, kBars / 2, kBars - 1};
+
+// Call parameters, written into the block as #defines for the script.
+constexpr double kTop = 1.0, kBottom = -1.0;
+constexpr double kScale = 100.0, kShift = 2.5;
+constexpr int kSpectralMode = 1, kFivePointMode = 0;
+constexpr double kWidth = 0.5, kDamping = 0.02;
+constexpr double kClusterScale = 1.0, kPairShift = 3.0, kSoftening = 0.5;
+constexpr int kPairChannel = 4, kSignalChannel = 7;
+
+const char* const kBegin = "// ---- fixed data and expected values, written by kestrova_selfcheck_values: do not edit ----";
+const char* const kEnd = "// ---- end of the generated block ----";
+
+// Exact decimal text of a double: 17 significant digits read back to the
+// same value.
+std::string Number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", v);
+    return text;
+}
+
+// Prices rounded to a power-of-two fraction, so that their decimal text is
+// exact and the terminal reads the same doubles.
+double Dyadic(double v, double steps) { return std::round(v * steps) / steps; }
+
+// Ten pair series of kBars bars, oldest first, in pair order: four random
+// walks for the majors, the crosses formed from them.
+std::vector<Series> Pairs() {
+    kestrova_test::Random rng(20240611);
+    const Series eurusd = kestrova_test::RandomWalk(rng, kBars, 1.0850, 0.006);
+    const Series gbpusd = kestrova_test::RandomWalk(rng, kBars, 1.2710, 0.006);
+    const Series usdchf = kestrova_test::RandomWalk(rng, kBars, 0.8840, 0.006);
+    const Series usdjpy = kestrova_test::RandomWalk(rng, kBars, 148.20, 0.006);
+    std::vector<Series> pairs(10, Series(kBars));
+    for (int i = 0; i < kBars; ++i) {
+        const double values[10] = {
+            eurusd[i], gbpusd[i], usdchf[i], usdjpy[i],
+            eurusd[i] / gbpusd[i], eurusd[i] * usdchf[i], eurusd[i] * usdjpy[i],
+            gbpusd[i] * usdchf[i], gbpusd[i] * usdjpy[i], usdjpy[i] / usdchf[i],
+        };
+        for (int p = 0; p < 10; ++p) {
+            const bool yen = p == 3 || p == 6 || p == 8 || p == 9;  // USDJPY, EURJPY, GBPJPY, CHFJPY
+            pairs[p][i] = Dyadic(values[p], yen ? 256.0 : 16384.0);
+        }
+    }
+    return pairs;
+}
+
+// A series that crosses zero, for the normalisations: eighths in [-3, 3].
+Series Wave() {
+    Series w(kBars);
+    for (int i = 0; i < kBars; ++i) w[i] = ((i * 37) % 49 - 24) / 8.0;
+    return w;
+}
+
+struct Block {
+    std::ostringstream text;
+
+    void Define(const char* name, const std::string& value) { text << "#define " << name << " " << value << "\n"; }
+    // A double constant keeps its decimal point, so it reads as a double.
+    void Define(const char* name, double value) {
+        std::string number = Number(value);
+        if (number.find_first_of(".e") == std::string::npos) number += ".0";
+        Define(name, number);
+    }
+    void Array(const std::string& type, const std::string& name, const std::vector<std::string>& items) {
+        text << type << " " << name << "[" << items.size() << "] =\n{\n";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            text << (i % 6 == 0 ? "   " : " ") << items[i] << (i + 1 < items.size() ? "," : "");
+            if (i % 6 == 5 || i + 1 == items.size()) text << "\n";
+        }
+        text << "};\n";
+    }
+    void Doubles(const std::string& name, const Series& values) {
+        std::vector<std::string> items;
+        for (double v : values) items.push_back(Number(v));
+        Array("double", name, items);
+    }
+};
+
+// The expected values of one call: its result, then the check points of each
+// array it writes, in parameter order.
+Series Expect(double result, std::initializer_list<const Series*> outputs) {
+    Series values{result};
+    for (const Series* output : outputs)
+        for (int p : kPoints) values.push_back((*output)[p]);
+    return values;
+}
+
+std::string Generate() {
+    const std::vector<Series> pairs = Pairs();
+    const Series wave = Wave();
+    Block b;
+    b.text << kBegin << "\n";
+    b.Define("KC_BARS", std::to_string(kBars));
+    b.Define("KC_TOP", kTop);
+    b.Define("KC_BOTTOM", kBottom);
+    b.Define("KC_SCALE", kScale);
+    b.Define("KC_SHIFT", kShift);
+    b.Define("KC_SPECTRAL_MODE", std::to_string(kSpectralMode));
+    b.Define("KC_FIVE_POINT_MODE", std::to_string(kFivePointMode));
+    b.Define("KC_WIDTH", kWidth);
+    b.Define("KC_DAMPING", kDamping);
+    b.Define("KC_CLUSTER_SCALE", kClusterScale);
+    b.Define("KC_PAIR_SHIFT", kPairShift);
+    b.Define("KC_SOFTENING", kSoftening);
+    b.Define("KC_PAIR_CHANNEL", std::to_string(kPairChannel));
+    b.Define("KC_SIGNAL_CHANNEL", std::to_string(kSignalChannel));
+    b.Array("int", "KcPoints", {std::to_string(kPoints[0]), std::to_string(kPoints[1]), std::to_string(kPoints[2])});
+    b.text << "// Ten pair series of KC_BARS bars each, oldest bar first, in pair order.\n"
+           << "double KcPrices[" << 10 * kBars << "] =\n{\n";
+    const char* const names[10] = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
+                                   "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"};
+    for (int p = 0; p < 10; ++p) {
+        b.text << "   // " << names[p] << "\n";
+        for (int i = 0; i < kBars; ++i)
+            b.text << (i % 8 == 0 ? "   " : " ") << Number(pairs[p][i]) << (p < 9 || i + 1 < kBars ? "," : "")
+                   << (i % 8 == 7 ? "\n" : "");
+    }
+    b.text << "};\n";
+    b.Doubles("KcWave", wave);
+
+    // Fresh copies for each call: the cluster functions smooth their pair
+    // arrays in place.
+    auto copies = [&] { return pairs; };
+    Series s, out(kBars, 0.0), product(kBars, 0.0);
+
+    s = pairs[0];
+    b.Doubles("KcExpectNormRange", Expect(NormRange(0, kBars, kTop, kBottom, s.data()), {&s}));
+    s = wave;
+    b.Doubles("KcExpectNormToTrueMax", Expect(NormToTrueMax(0, kBars, s.data()), {&s}));
+    s = wave;
+    b.Doubles("KcExpectNormToHypTan", Expect(NormToHypTan(0, kBars, s.data()), {&s}));
+    Series first = pairs[0], second = pairs[1];
+    b.Doubles("KcExpectGetPairCorrLinear",
+              Expect(GetPairCorrLinear(0, kBars, first.data(), second.data(), product.data()), {&product}));
+    second = pairs[2];
+    b.Doubles("KcExpectGetPairCorrShape",
+              Expect(GetPairCorrShape(0, kBars, first.data(), second.data(), product.data()), {&product}));
+    b.Doubles("KcExpectGetFirstDeriv", Expect(GetFirstDeriv(0, kBars, kScale, first.data(), out.data()), {&out}));
+    s = pairs[0];
+    b.Doubles("KcExpectGetSmoothing", Expect(GetSmoothing(kBars, kSpectralMode, kWidth, kDamping, s.data()), {&s}));
+    b.Doubles("KcExpectGetTaylorSum", Expect(GetTaylorSum(0, kBars, kShift, kScale, first.data(), out.data()), {&out}));
+
+    std::vector<Series> p = copies();
+    std::vector<Series> idx(5, Series(kBars, 0.0));
+    double r = GetRawClusterIndexes(kBars, kSpectralMode, kWidth, kDamping, p[0].data(), p[1].data(), p[2].data(),
+                                    p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(),
+                                    p[9].data(), idx[0].data(), idx[1].data(), idx[2].data(), idx[3].data(),
+                                    idx[4].data());
+    b.Doubles("KcExpectGetRawClusterIndexes", Expect(r, {&p[0], &idx[0], &idx[1], &idx[2], &idx[3], &idx[4]}));
+
+    p = copies();
+    r = GetNDClusterIndexes(kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, p[0].data(), p[1].data(),
+                            p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(),
+                            p[9].data(), idx[0].data(), idx[1].data(), idx[2].data(), idx[3].data(), idx[4].data());
+    b.Doubles("KcExpectGetNDClusterIndexes", Expect(r, {&idx[0], &idx[1], &idx[2], &idx[3], &idx[4]}));
+
+    Series pair(kBars, 0.0), base(kBars, 0.0), quote(kBars, 0.0), energy(kBars, 0.0);
+    p = copies();
+    r = GetNormDiffIndexPair(kPairChannel, kBars, kFivePointMode, kWidth, kDamping, kPairShift, kClusterScale,
+                             p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(),
+                             p[6].data(), p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(),
+                             quote.data(), energy.data());
+    b.Doubles("KcExpectGetNormDiffIndexPair", Expect(r, {&pair, &base, &quote, &energy}));
+
+    using PairFunction = double(KESTROVA_CALL*)(int32_t, int32_t, double, double, double, double*, double*,
+                                                double*, double*, double*, double*, double*, double*, double*,
+                                                double*, double*, double*, double*);
+    const struct {
+        const char* name;
+        PairFunction function;
+    } family[] = {
+        {"EURUSD", GetNormDiffIndexEURUSD}, {"GBPUSD", GetNormDiffIndexGBPUSD}, {"USDCHF", GetNormDiffIndexUSDCHF},
+        {"USDJPY", GetNormDiffIndexUSDJPY}, {"EURGBP", GetNormDiffIndexEURGBP}, {"EURCHF", GetNormDiffIndexEURCHF},
+        {"EURJPY", GetNormDiffIndexEURJPY}, {"GBPCHF", GetNormDiffIndexGBPCHF}, {"GBPJPY", GetNormDiffIndexGBPJPY},
+        {"CHFJPY", GetNormDiffIndexCHFJPY},
+    };
+    for (const auto& member : family) {
+        p = copies();
+        r = member.function(kBars, kFivePointMode, kWidth, kDamping, kClusterScale, p[0].data(), p[1].data(),
+                            p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(),
+                            p[8].data(), p[9].data(), base.data(), quote.data(), pair.data());
+        b.Doubles(std::string("KcExpectGetNormDiffIndex") + member.name, Expect(r, {&base, &quote, &pair}));
+    }
+
+    p = copies();
+    r = GetNDIRHTSignals(kSignalChannel, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, kSoftening,
+                         p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
+                         p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data());
+    b.Doubles("KcExpectGetNDIRHTSignals", Expect(r, {&pair, &base, &quote}));
+
+    // Statuses, each from one refused call; nothing is written.
+    p = copies();
+    s = pairs[0];
+    const Series statuses = {
+        static_cast<double>(GetSmoothing(KESTROVA_MAX_BARS + 1, kFivePointMode, kWidth, kDamping, s.data())),
+        static_cast<double>(NormRange(5, 4, kTop, kBottom, s.data())),
+        static_cast<double>(GetTaylorSum(0, kBars, 25.0, kScale, s.data(), out.data())),
+        GetNormDiffIndexPair(11, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, p[0].data(),
+                             p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
+                             p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data(),
+                             energy.data()),
+        GetNDIRHTSignals(kSignalChannel, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, 0.0,
+                         p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
+                         p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data()),
+    };
+    b.Doubles("KcExpectStatuses", statuses);
+    b.text << kEnd << "\n";
+    return b.text.str();
+}
+
+// Splits FILE around its block: text before, block, text after.
+bool SplitScript(const std::string& script, std::string& before, std::string& block, std::string& after) {
+    const auto begin = script.find(kBegin);
+    const auto endMarker = script.find(kEnd, begin == std::string::npos ? 0 : begin);
+    if (begin == std::string::npos || endMarker == std::string::npos) return false;
+    const auto end = script.find('\n', endMarker);
+    const auto stop = end == std::string::npos ? script.size() : end + 1;
+    before = script.substr(0, begin);
+    block = script.substr(begin, stop - begin);
+    after = script.substr(stop);
+    return true;
+}
+
+// Lines agree when their text does, or when they differ only in numbers
+// within 1e-12 of each other (relative above 1): values that pass through
+// cos, sin or exp may differ in the last bits between math libraries.
+bool SameLine(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::istringstream x(a), y(b);
+    std::string s, t;
+    while (true) {
+        const bool more = static_cast<bool>(x >> s), other = static_cast<bool>(y >> t);
+        if (more != other) return false;
+        if (!more) return true;
+        if (s == t) continue;
+        char *sEnd = nullptr, *tEnd = nullptr;
+        const double u = std::strtod(s.c_str(), &sEnd), v = std::strtod(t.c_str(), &tEnd);
+        if (std::string(sEnd) != std::string(tEnd) || sEnd == s.c_str() || tEnd == t.c_str()) return false;
+        if (!(std::fabs(u - v) <= 1e-12 * std::fmax(1.0, std::fabs(v)))) return false;
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string generated = Generate();
+    if (argc == 1) {
+        std::cout << generated;
+        return 0;
+    }
+    const std::string option = argv[1];
+    if (argc != 3 || (option != "--check" && option != "--write")) {
+        std::cerr << "usage: " << argv[0] << " [--check FILE | --write FILE]\n";
+        return 2;
+    }
+    std::ifstream in(argv[2], std::ios::binary);
+    std::stringstream script;
+    script << in.rdbuf();
+    std::string before, block, after;
+    if (!in || !SplitScript(script.str(), before, block, after)) {
+        std::cerr << argv[2] << ": no generated block between its two marker lines\n";
+        return 1;
+    }
+    if (option == "--write") {
+        std::ofstream(argv[2], std::ios::binary) << before << generated << after;
+        return 0;
+    }
+    if (block == generated) return 0;
+    const std::vector<std::string> want = Lines(generated), have = Lines(block);
+    std::size_t line = 0;
+    while (line < want.size() && line < have.size() && SameLine(want[line], have[line])) ++line;
+    if (line == want.size() && line == have.size()) return 0;
+    std::cerr << argv[2] << ": the generated block differs from this build's, first at its line " << line + 1
+              << ":\n  script: " << (line < have.size() ? have[line] : "(end)")
+              << "\n  build:  " << (line < want.size() ? want[line] : "(end)") << "\n";
+    std::cerr << "If the change is intended, run: " << argv[0] << " --write " << argv[2] << "\n";
+    return 1;
+}
