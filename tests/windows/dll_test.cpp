@@ -173,6 +173,9 @@ const Case kCases[] = {
          {{kOut, 2, kSentinel}, {kOut, 3, 16.0}, {kOut, 12, 169.0}, {kOut, 13, kSentinel}}),
     CASE(GetPairCorrLinear, (0, 10, d.ramp, d.flat, d.out), KESTROVA_E_CORRELATION,
          {{kOut, 0, kSentinel}}),
+    // product in first's own array: each element written after it is read.
+    CASE(GetPairCorrLinear, (5, 25, d.ramp, d.negated, d.ramp), -1.0,
+         {{kRamp, 4, 5.0}, {kRamp, 5, 36.0}, {kRamp, 24, 625.0}, {kRamp, 25, 26.0}}),
 
     // Scaled copies i / 10 and -i / 10: rms of the difference sqrt(1.54).
     CASE(GetPairCorrShape, (0, 10, d.ramp, d.negated, d.out), 1.0 - std::sqrt(1.54),
@@ -181,11 +184,24 @@ const Case kCases[] = {
          1e-14),
     CASE(GetPairCorrShape, (0, 10, d.ramp, d.zeros, d.out), KESTROVA_E_CORRELATION,
          {{kOut, 0, kSentinel}}),
+    // Values from the native library, bit for bit (square roots are exact
+    // to the last bit on every platform): a ramp against a constant, and the
+    // negated ramp against the ramp with product in first's array.
+    CASE(GetPairCorrShape, (0, 20, d.ramp, d.flat, d.out), 0.44434723072767834,
+         {{kOut, 0, 0.022217361536383918}, {kOut, 19, 0.44434723072767834}, {kOut, 20, kSentinel}}),
+    CASE(GetPairCorrShape, (6, 26, d.negated, d.ramp, d.negated), -0.3445044840729643,
+         {{kNegated, 5, -6.0}, {kNegated, 6, 0.024971478875111315}, {kNegated, 25, 0.3445044840729643},
+          {kNegated, 26, -27.0}}),
 
     // The derivative of 2 * (a ramp of slope 1) is exactly 2.
     CASE(GetFirstDeriv, (3, 13, 2.0, d.ramp, d.out), 10,
          {{kOut, 2, kSentinel}, {kOut, 3, 2.0}, {kOut, 12, 2.0}, {kOut, 13, kSentinel}}),
     CASE(GetFirstDeriv, (0, 9, 2.0, d.ramp, d.out), KESTROVA_E_TOO_SHORT, {{kOut, 0, kSentinel}}),
+    // 0.3 * ramp is not exact, so the rows' rounding shows: native values,
+    // bit for bit, with the output in the input's own array.
+    CASE(GetFirstDeriv, (7, 27, 0.3, d.ramp, d.ramp), 20,
+         {{kRamp, 6, 7.0}, {kRamp, 7, 0.29999999999999982}, {kRamp, 8, 0.29999999999999993},
+          {kRamp, 25, 0.30000000000000104}, {kRamp, 26, 0.30000000000000154}, {kRamp, 27, 28.0}}),
 
     // The five-point smoother leaves a straight line as it is.
     CASE(GetSmoothing, (12, 0, 0.0, 0.0, d.ramp), 12,
@@ -194,6 +210,16 @@ const Case kCases[] = {
     CASE(GetSmoothing, (10, 1, 0.5, 0.0, d.ramp), KESTROVA_E_DAMPING_ZERO, {{kRamp, 0, 1.0}}),
     CASE(GetSmoothing, (10, 1, -1.0, 1.0, d.ramp), KESTROVA_E_WIDTH_NEGATIVE),
     CASE(GetSmoothing, (10, 1, 1.0, -1.0, d.ramp), KESTROVA_E_DAMPING_NEGATIVE),
+    // The spectral mode (7 acts as 1): native values, within a few ulp since
+    // the runtime's cosine and sine may round differently.
+    CASE(GetSmoothing, (20, 1, 1.5, 0.1, d.ramp), 20,
+         {{kRamp, 0, 0.73389168476445299}, {kRamp, 9, 9.1042194589546632}, {kRamp, 19, 18.35701740102137},
+          {kRamp, 20, 21.0}},
+         2e-14),
+    CASE(GetSmoothing, (32, 7, 0.0, 0.25, d.negated), 32,
+         {{kNegated, 0, -1.1413462597781046}, {kNegated, 15, -12.799999240833063},
+          {kNegated, 31, -25.258653729166014}},
+         2e-14),
 
     // f = 2 * ramp: the first term is 3 * 2, the second is zero.
     CASE(GetTaylorSum, (3, 13, 3.0, 2.0, d.ramp, d.out), 2,
@@ -201,6 +227,14 @@ const Case kCases[] = {
     CASE(GetTaylorSum, (0, 10, 0.0, 2.0, d.ramp, d.out), 0, {{kOut, 0, kSentinel}}),
     CASE(GetTaylorSum, (0, 10, 21.0, 1.0, d.ramp, d.out), KESTROVA_E_SHIFT_TOO_HIGH),
     CASE(GetTaylorSum, (0, 10, -21.0, 1.0, d.ramp, d.out), KESTROVA_E_SHIFT_TOO_LOW),
+    // At this scale the rounding of scale * ramp keeps 33 terms above the
+    // threshold: native values, bit for bit.
+    CASE(GetTaylorSum, (2, 30, 20.0, 1e15 / 3, d.ramp, d.out), 33,
+         {{kOut, 1, kSentinel}, {kOut, 2, 6666666666666668.0}, {kOut, 15, 6666666666666612.0},
+          {kOut, 29, 6666666666665920.0}, {kOut, 30, kSentinel}}),
+    CASE(GetTaylorSum, (0, 20, -2.5, 0.1, d.negated, d.negated), 2,
+         {{kNegated, 0, 0.25000000000000006}, {kNegated, 10, 0.25000000000000006},
+          {kNegated, 19, 0.24999999999999975}, {kNegated, 20, -21.0}}),
 
     // Constant pairs stay constant under the five-point smoother, so every
     // shape similarity is exactly 1 and every raw index exactly 1 after
