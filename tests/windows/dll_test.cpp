@@ -88,8 +88,16 @@ struct Arrays {
     double zeros[kSize];    // 0
     double out[kSize], out1[kSize], out2[kSize], out3[kSize], out4[kSize];
     double pairs[10][kSize];  // pair p holds p + 1
+    // Ten varying pair series at levels like the pairs' own: a drift and a
+    // saw-tooth, formed with exactly rounded operations only, so that every
+    // platform starts from the same bits.
+    double prices[10][kSize];
     Arrays() {
+        const double levels[10] = {1.1, 1.3, 0.95, 110.0, 0.85, 1.1, 130.0, 1.25, 150.0, 115.0};
         for (int i = 0; i < kSize; ++i) {
+            for (int p = 0; p < 10; ++p)
+                prices[p][i] = levels[p] * (1.0 + static_cast<double>(i * (p % 3 - 1)) / 1024.0 +
+                                            static_cast<double>((i * (p + 3) + 2 * p) % 13 - 6) / 2048.0);
             ramp[i] = i + 1.0;
             negated[i] = -(i + 1.0);
             flat[i] = 5.0;
@@ -136,6 +144,9 @@ struct Case {
 #define PAIRS                                                                                    \
     d.pairs[0], d.pairs[1], d.pairs[2], d.pairs[3], d.pairs[4], d.pairs[5], d.pairs[6], d.pairs[7], \
         d.pairs[8], d.pairs[9]
+#define PRICES                                                                                       \
+    d.prices[0], d.prices[1], d.prices[2], d.prices[3], d.prices[4], d.prices[5], d.prices[6],           \
+        d.prices[7], d.prices[8], d.prices[9]
 #define FIVE_OUTPUTS d.out, d.out1, d.out2, d.out3, d.out4
 #define FOUR_OUTPUTS d.out, d.out1, d.out2, d.out3
 #define THREE_OUTPUTS d.out, d.out1, d.out2
@@ -146,6 +157,14 @@ struct Case {
          {{kOut, 0, 0.0}, {kOut1, 9, 0.0}, {kOut2, 9, 0.0}, {kOut2, 10, kSentinel}}),         \
         CASE(name, (10, 1, -1.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_WIDTH_NEGATIVE, \
              {{kOut, 0, kSentinel}})
+
+// Cluster values on the varying prices are those of the native library. With
+// mode 0 they are reached through exactly rounded operations only (square
+// roots included) and must agree to the bit; the cosine transform of mode 1
+// and the hyperbolic tangent of the signals go through the platform's
+// cos, sin and exp, which may round differently in the last place.
+constexpr double kTranscendental = 1e-12;
+constexpr double kTanh = 4e-15;
 
 // Each export's cases show that every argument arrives where it belongs
 // (window bounds, the order of the doubles, which series is read and which
@@ -280,11 +299,79 @@ const Case kCases[] = {
     CASE(GetNDIRHTSignals, (1, 10, 0, 0.0, 0.0, -21.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_SHIFT_TOO_LOW),
     CASE(GetNDIRHTSignals, (1, 751, 0, 0.0, 0.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_TOO_LONG),
     CASE(GetNDIRHTSignals, (1, 10, 1, 1.0, -1.0, 0.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_DAMPING_NEGATIVE),
+    // Every cluster function on the varying prices, count 30 (element 30
+    // keeps its sentinel).
+    CASE(GetRawClusterIndexes, (30, 0, 0.0, 0.0, PRICES, FIVE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 0, 0.98686719077852914}, {kOut1, 17, 0.99176414224524934},
+          {kOut2, 29, 1}, {kOut3, 29, 0.95811426161770263},
+          {kOut4, 0, 0.97093250381770257}, {kOut4, 30, kSentinel}}),
+    CASE(GetRawClusterIndexes, (30, 1, 2.0, 0.05, PRICES, FIVE_OUTPUTS), 0.71228601657218293,
+         {{kOut, 0, 0.98544552217299741}, {kOut3, 29, 0.95653535540341528},
+          {kOut4, 17, 0.98697714208531184}, {kOut4, 30, kSentinel}}, kTranscendental),
+    CASE(GetNDClusterIndexes, (30, 0, 0.0, 0.0, 0.0, 1.0, PRICES, FIVE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.29371244246059874}, {kOut1, 0, -0.83751751273395714},
+          {kOut3, 17, -0.56673287357895663}, {kOut4, 29, 0.68521408492829849},
+          {kOut4, 30, kSentinel}}),
+    CASE(GetNDClusterIndexes, (30, 0, 0.0, 0.0, 2.5, 0.5, PRICES, FIVE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 0, -0.024532110109710573}, {kOut2, 29, 0.70401695888882121},
+          {kOut3, 17, -0.64547928456514603}, {kOut4, 30, kSentinel}}),
+    CASE(GetNormDiffIndexPair, (3, 30, 0, 0.0, 0.0, 0.0, 1.0, PRICES, FOUR_OUTPUTS), 0.7172356439065104,
+         {{kOut, 0, 0.73636014423012319}, {kOut, 17, 0.57520808293670134},
+          {kOut1, 17, 0.29371244246059874}, {kOut2, 29, -0.72812876251913139},
+          {kOut3, 0, 0.74104085889108062}, {kOut3, 30, kSentinel}}),
+    CASE(GetNormDiffIndexEURUSD, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, -0.42089458922352702}, {kOut1, 29, 1},
+          {kOut2, 0, -0.29208124451632123}, {kOut2, 17, -0.35402138360963492},
+          {kOut2, 29, -1}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexGBPUSD, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.1889444014427204}, {kOut1, 29, 1},
+          {kOut2, 0, 1}, {kOut2, 17, 0.0073136794687055371},
+          {kOut2, 29, -0.20863604942228919}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexUSDCHF, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.29371244246059874}, {kOut1, 29, -0.72812876251913139},
+          {kOut2, 0, 0.73636014423012319}, {kOut2, 17, 0.57520808293670134},
+          {kOut2, 29, 1}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexUSDJPY, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.29371244246059874}, {kOut1, 29, 0.68521408492829849},
+          {kOut2, 0, -1}, {kOut2, 17, -0.50194194177927953},
+          {kOut2, 29, 0.1072536206231671}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexEURGBP, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, -0.42089458922352702}, {kOut1, 29, 0.38881280064107482},
+          {kOut2, 0, -1}, {kOut2, 17, -0.27160993018879082},
+          {kOut2, 29, -0.5925903541280706}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexEURCHF, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, -0.42089458922352702}, {kOut1, 29, -0.72812876251913139},
+          {kOut2, 0, 1}, {kOut2, 17, 0.61885421393771367},
+          {kOut2, 29, 0.59804258857212067}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexEURJPY, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, -0.42089458922352702}, {kOut1, 29, 0.68521408492829849},
+          {kOut2, 0, -0.99356628635962352}, {kOut2, 17, -0.67606607441191735},
+          {kOut2, 29, -0.80474751091042152}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexGBPCHF, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.1889444014427204}, {kOut1, 29, -0.72812876251913139},
+          {kOut2, 0, 1}, {kOut2, 17, 0.42502063422985298},
+          {kOut2, 29, 0.63207543336984406}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexGBPJPY, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, 0.1889444014427204}, {kOut1, 29, 0.68521408492829849},
+          {kOut2, 0, 0.48624762744326061}, {kOut2, 17, -0.88918371847301469},
+          {kOut2, 29, -0.27693072835236249}, {kOut2, 30, kSentinel}}),
+    CASE(GetNormDiffIndexCHFJPY, (30, 0, 0.0, 0.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 17, -0.56673287357895663}, {kOut1, 29, 0.68521408492829849},
+          {kOut2, 0, -1}, {kOut2, 17, -0.63134539537166356},
+          {kOut2, 29, -0.67689352607232145}, {kOut2, 30, kSentinel}}),
+    CASE(GetNDIRHTSignals, (10, 30, 0, 0.0, 0.0, -1.5, 1.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
+         {{kOut, 0, 0.45310070940390595}, {kOut, 17, 0.15248561682670053},
+          {kOut1, 29, 0.29276051482612919}, {kOut2, 17, -0.19938145157086498},
+          {kOut2, 30, kSentinel}}, kTanh),
+    CASE(GetNDIRHTSignals, (5, 30, 1, 2.0, 0.05, 0.0, 1.0, 1.0, PRICES, THREE_OUTPUTS), 0.71228601657218293,
+         {{kOut, 29, -0.18633114648121754}, {kOut1, 0, -0.078780298244367261},
+          {kOut2, 17, 0.036470337120276891}, {kOut2, 30, kSentinel}}, kTranscendental),
 };
 
 #undef CASE
 #undef PER_PAIR_CASES
 #undef PAIRS
+#undef PRICES
 #undef FIVE_OUTPUTS
 #undef FOUR_OUTPUTS
 #undef THREE_OUTPUTS
