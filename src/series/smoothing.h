@@ -1,6 +1,8 @@
 // Smoothing of a whole series in place: spectral filtering followed by the
 // five-point smoother (mode >= 1), or the five-point smoother alone
-// (mode <= 0). Parameters are validated by the caller.
+// (mode <= 0). Parameters are validated by the caller. The spectral filter
+// runs from a shared cosine table where one is to be had and directly
+// otherwise; both give the same bits.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,10 @@ std::int32_t GetSmoothing(int count, int mode, double width, double damping, dou
                           WorkingStorage& ws);
 
 // Smooths several series of the same count in place, each exactly as one
-// GetSmoothing call would.
+// GetSmoothing call would, one after the other in the order given; on
+// return WorkSpectrum holds a copy of the last one. Distinct series share
+// one pass over the cosine table; series that overlap are smoothed one by
+// one, since each call would see what the one before it wrote.
 void GetSmoothingMany(int count, int mode, double width, double damping, double* const* series,
                       int seriesCount, WorkingStorage& ws);
 

@@ -1,0 +1,30 @@
+// The spectral stage of smoothing (DctForward, DctWeight, DctInverse) from a
+// cosine table, vectorised across coefficients, across rows and across
+// series, with every product and every sum the same double, formed in the
+// same order, as in the direct evaluation. The instruction set is chosen at
+// run time: AVX2 where the processor has it, SSE2 otherwise.
+#pragma once
+
+namespace kestrova {
+
+enum class SimdLevel { kSse2, kAvx2 };
+
+bool CpuHasAvx2();
+
+// The instruction set the fast transforms use.
+SimdLevel ActiveSimdLevel();
+
+// For tests: makes the fast transforms use `level`; false, changing nothing,
+// when the processor lacks it. Results never depend on the level, so this
+// is safe while other threads smooth.
+bool ForceSimdLevel(SimdLevel level);
+void UnforceSimdLevel();
+
+// series[s][0 ... count-1] := DctInverse(DctWeight(DctForward(series[s])))
+// for every s < seriesCount, bit for bit, for distinct arrays and
+// 2 <= count <= kMaxBars. Returns false, having touched nothing, when no
+// table is to be had (see PinnedCosineTable); the caller then evaluates
+// directly.
+bool FilterSpectrally(int count, double width, double damping, double* const* series, int seriesCount);
+
+}  // namespace kestrova

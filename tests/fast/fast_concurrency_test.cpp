@@ -1,0 +1,45 @@
+// Smoothing of different lengths on many threads at once, with more
+// lengths than table slots, so that tables are built, shared, given up and
+// rebuilt while others read theirs: every result as in a serial run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "concurrency.h"
+#include "fast_support.h"
+#include "series/smoothing.h"
+#include "test_support.h"
+
+namespace {
+
+using kestrova_test::Job;
+using kestrova_test::Observed;
+using kestrova_test::Random;
+using kestrova_test::RandomWalk;
+
+Job Smoothing(int n, int seriesCount) {
+    return [n, seriesCount](std::uint64_t seed) {
+        Random rng(seed);
+        auto ws = std::make_unique<kestrova::WorkingStorage>();
+        std::vector<std::vector<double>> walks;
+        std::vector<double*> pointers;
+        for (int s = 0; s < seriesCount; ++s) walks.push_back(RandomWalk(rng, n, 1.0 + s, 0.01));
+        for (auto& w : walks) pointers.push_back(w.data());
+        kestrova::GetSmoothingMany(n, 1, 1.5, 0.2, pointers.data(), seriesCount, *ws);
+        Observed all;
+        for (auto& w : walks) all.insert(all.end(), w.begin(), w.end());
+        return all;
+    };
+}
+
+TEST(FastConcurrency, ThreadsSmoothingDifferentLengthsMatchASerialRun) {
+    const std::vector<Job> jobs = {Smoothing(750, 1), Smoothing(749, 3), Smoothing(10, 1), Smoothing(11, 10),
+                                   Smoothing(100, 2), Smoothing(600, 1), Smoothing(333, 5)};
+    for (auto level : kestrova_fast_test::AvailableLevels()) {
+        const kestrova_fast_test::ForcedLevel forced(level);
+        kestrova_test::ExpectThreadsMatchSerial(jobs, 8, 3);
+    }
+}
+
+}  // namespace

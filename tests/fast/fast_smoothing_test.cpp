@@ -1,0 +1,162 @@
+// GetSmoothing and GetSmoothingMany on the cosine tables, on every
+// instruction set the processor has, against the direct evaluation bit for
+// bit.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "fast_support.h"
+#include "series/dct_table.h"
+#include "series/smoothing.h"
+#include "test_support.h"
+
+namespace {
+
+using kestrova::WorkingStorage;
+using kestrova_fast_test::AvailableLevels;
+using kestrova_fast_test::DirectSmoothing;
+using kestrova_fast_test::ForcedLevel;
+using kestrova_fast_test::Series;
+using kestrova_test::Guarded;
+using kestrova_test::Random;
+using kestrova_test::RandomWalk;
+using kestrova_test::SameBits;
+
+struct Weighting {
+    double width, damping;
+};
+// No weighting, the pure low pass, ordinary sinc widths, a wide sinc with a
+// heavy damping and one that hardly damps at all.
+const Weighting kWeightings[] = {{0.0, 0.0}, {0.0, 0.3}, {1.5, 0.2}, {4.0, 0.05}, {20.0, 5.0}, {0.5, 1e-6}};
+
+// Lengths whose rows and coefficients leave every remainder of the row
+// blocks and panels.
+const int kLengths[] = {10, 11, 12, 13, 16, 17, 100, 749, 750};
+
+bool Same(const Series& a, const double* b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameBits(a[i], b[i])) return false;
+    return true;
+}
+
+TEST(FastSmoothing, GetSmoothingIsTheDirectEvaluation) {
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(5);
+    for (auto level : AvailableLevels()) {
+        const ForcedLevel forced(level);
+        for (int n : kLengths)
+            for (const Weighting& w : kWeightings) {
+                const Series walk = RandomWalk(rng, n, 1.3, 0.01);
+                Guarded series(walk);
+                ASSERT_EQ(kestrova::GetSmoothing(n, 1, w.width, w.damping, series.data(), *ws), n);
+                const Series expected = DirectSmoothing(walk, 1, w.width, w.damping);
+                EXPECT_TRUE(Same(expected, series.data())) << n << " " << w.width << " " << w.damping;
+                EXPECT_TRUE(Same(expected, ws->WorkSpectrum)) << n;
+                EXPECT_TRUE(series.UntouchedOutside(0, n, walk)) << n;
+            }
+    }
+}
+
+TEST(FastSmoothing, InfinitiesAndNaNsGiveTheDirectBits) {
+    auto ws = std::make_unique<WorkingStorage>();
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    Random rng(6);
+    for (auto level : AvailableLevels()) {
+        const ForcedLevel forced(level);
+        for (double odd : {inf, -inf, nan, 1e308})
+            for (int n : {10, 100}) {
+                Series walk = RandomWalk(rng, n, 1.3);
+                walk[static_cast<std::size_t>(n / 3)] = odd;
+                Series series = walk;
+                kestrova::GetSmoothing(n, 1, 1.5, 0.2, series.data(), *ws);
+                EXPECT_TRUE(Same(DirectSmoothing(walk, 1, 1.5, 0.2), series.data())) << odd << " " << n;
+            }
+    }
+}
+
+// Ten separate calls against one call for all: every series count up to
+// ten, so every way of cutting them into groups.
+TEST(FastSmoothing, GetSmoothingManyIsSeparateCallsOneAfterTheOther) {
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(7);
+    for (auto level : AvailableLevels()) {
+        const ForcedLevel forced(level);
+        for (int n : {11, 100, 750})
+            for (int count = 1; count <= 10; ++count) {
+                if (n == 750 && count != 10) continue;
+                for (int mode : {1, 0}) {
+                    std::vector<Series> walks, expected;
+                    std::vector<double*> pointers;
+                    for (int s = 0; s < count; ++s) {
+                        walks.push_back(RandomWalk(rng, n, 0.5 + s, 0.01));
+                        expected.push_back(DirectSmoothing(walks.back(), mode, 1.5, 0.2));
+                    }
+                    for (auto& w : walks) pointers.push_back(w.data());
+                    kestrova::GetSmoothingMany(n, mode, 1.5, 0.2, pointers.data(), count, *ws);
+                    for (int s = 0; s < count; ++s)
+                        EXPECT_TRUE(Same(expected[static_cast<std::size_t>(s)], walks[static_cast<std::size_t>(s)].data()))
+                            << n << " count " << count << " mode " << mode << " series " << s;
+                    EXPECT_TRUE(Same(expected.back(), ws->WorkSpectrum)) << n << " " << count;
+                }
+            }
+    }
+}
+
+TEST(FastSmoothing, OverlappingSeriesAreSmoothedOneAfterTheOther) {
+    // The same array twice is smoothed twice; a series that starts inside
+    // another sees what smoothing that one wrote.
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(8);
+    const int n = 40;
+    const Series walk = RandomWalk(rng, 2 * n, 1.1, 0.01);
+    for (int offset : {0, 5, n - 1}) {
+        Series expected = walk;
+        for (int first : {0, offset}) {
+            const Series part(expected.begin() + first, expected.begin() + first + n);
+            const Series smoothed = DirectSmoothing(part, 1, 0.5, 0.3);
+            std::copy(smoothed.begin(), smoothed.end(), expected.begin() + first);
+        }
+        Series got = walk;
+        double* const series[] = {got.data(), got.data() + offset};
+        kestrova::GetSmoothingMany(n, 1, 0.5, 0.3, series, 2, *ws);
+        EXPECT_TRUE(Same(expected, got.data())) << offset;
+    }
+}
+
+TEST(FastSmoothing, EachNewLengthAfterAnotherIsTheDirectEvaluation) {
+    // More lengths than slots, twice round: every call meets a table built
+    // for another length, or none.
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(9);
+    for (int round = 0; round < 2; ++round)
+        for (int n : {750, 749, 748, 747, 746, 745, 10}) {
+            const Series walk = RandomWalk(rng, n, 1.2, 0.01);
+            Series series = walk;
+            kestrova::GetSmoothing(n, 1, 2.0, 0.1, series.data(), *ws);
+            EXPECT_TRUE(Same(DirectSmoothing(walk, 1, 2.0, 0.1), series.data())) << round << " " << n;
+        }
+}
+
+TEST(FastSmoothing, WithEverySlotHeldTheDirectPathGivesTheSameBits) {
+    std::vector<std::unique_ptr<kestrova::PinnedCosineTable>> held;
+    for (int i = 0; i < kestrova::kCosineTableSlots; ++i)
+        held.push_back(std::make_unique<kestrova::PinnedCosineTable>(20 + i));
+    ASSERT_FALSE(kestrova::PinnedCosineTable(99));
+
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(10);
+    std::vector<Series> walks;
+    std::vector<double*> pointers;
+    for (int s = 0; s < 3; ++s) walks.push_back(RandomWalk(rng, 99, 1.0 + s, 0.01));
+    std::vector<Series> expected;
+    for (auto& w : walks) {
+        expected.push_back(DirectSmoothing(w, 1, 3.0, 0.4));
+        pointers.push_back(w.data());
+    }
+    kestrova::GetSmoothingMany(99, 1, 3.0, 0.4, pointers.data(), 3, *ws);
+    for (int s = 0; s < 3; ++s) EXPECT_TRUE(Same(expected[static_cast<std::size_t>(s)], walks[static_cast<std::size_t>(s)].data())) << s;
+}
+
+}  // namespace

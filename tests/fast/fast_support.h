@@ -1,0 +1,55 @@
+// Helpers of the fast smoothing tests: the direct evaluation to compare
+// with, and a way to run a check on every instruction set the processor has.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "frame/storage.h"
+#include "series/dct.h"
+#include "series/dct_fast.h"
+#include "series/kernels.h"
+
+namespace kestrova_fast_test {
+
+using Series = std::vector<double>;
+
+// GetSmoothing as the direct transforms evaluate it.
+inline Series DirectSmoothing(Series s, int mode, double width, double damping) {
+    const int n = static_cast<int>(s.size());
+    Series spectrum(s.size()), smoothed(s.size());
+    if (mode >= 1) {
+        kestrova::DctForward(n, s.data(), spectrum.data());
+        kestrova::DctWeight(n, width, damping, spectrum.data());
+        kestrova::DctInverse(n, s.data(), spectrum.data());
+    }
+    kestrova::Smooth5Point(0, n, s.data(), smoothed.data());
+    return smoothed;
+}
+
+inline std::vector<kestrova::SimdLevel> AvailableLevels() {
+    std::vector<kestrova::SimdLevel> levels{kestrova::SimdLevel::kSse2};
+    if (kestrova::CpuHasAvx2()) levels.push_back(kestrova::SimdLevel::kAvx2);
+    return levels;
+}
+
+inline const char* Name(kestrova::SimdLevel level) {
+    return level == kestrova::SimdLevel::kAvx2 ? "AVX2" : "SSE2";
+}
+
+// Makes the fast transforms use one instruction set while it lives.
+class ForcedLevel {
+public:
+    explicit ForcedLevel(kestrova::SimdLevel level) : trace_(__FILE__, __LINE__, Name(level)) {
+        EXPECT_TRUE(kestrova::ForceSimdLevel(level));
+    }
+    ~ForcedLevel() { kestrova::UnforceSimdLevel(); }
+    ForcedLevel(const ForcedLevel&) = delete;
+    ForcedLevel& operator=(const ForcedLevel&) = delete;
+
+private:
+    testing::ScopedTrace trace_;
+};
+
+}  // namespace kestrova_fast_test
