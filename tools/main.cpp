@@ -10,6 +10,7 @@
 #include "cli/layer_command.h"
 #include "cli/price_table.h"
 #include "cli/strength.h"
+#include "cli/text.h"
 
 int main(int argc, char** argv) {
     using namespace kestrova_cli;
@@ -18,13 +19,13 @@ int main(int argc, char** argv) {
     try {
         return command.command == Command::Strength ? RunStrength(command) : RunLayerCommand(command);
     } catch (const InputError& e) {
-        fmt::print(stderr, "kestrova: {}\n", e.what());
+        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
         return kExitInput;
     } catch (const OutputError& e) {
-        fmt::print(stderr, "kestrova: {}\n", e.what());
+        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
         return kExitOutput;
     } catch (const std::exception& e) {
-        fmt::print(stderr, "kestrova: {}\n", e.what());
+        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
         return kExitOutput;
     }
 }

@@ -79,6 +79,11 @@ SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, Pri
         case PriceField::Typical: price = (high + low + close) / 3.0; break;
         case PriceField::Close: break;
         }
+        if (!std::isfinite(price)) {  // the sum of three huge prices
+            throw InputError(fmt::format("{}:{}: typical price of high {}, low {} and close {} overflows: expected "
+                                         "prices below 1e308",
+                                         file, lineNo, fields[3], fields[4], fields[5]));
+        }
         series.times.push_back(time);
         series.prices.push_back(price);
         previousLine = lineNo;
@@ -158,8 +163,19 @@ PriceTable ReadHistoryFolder(const std::string& folder, PriceField field, Alignm
                                      folder, missing));
     }
     std::array<SymbolSeries, kPairCount> series;
-    for (int p = 0; p < kPairCount; ++p) series[p] = ReadHistoryFile(ReadWholeFile(files[p]), files[p], field);
+    for (int p = 0; p < kPairCount; ++p) {
+        series[p] = ReadHistoryFile(ReadWholeFile(files[p]), files[p], field);
+        if (series[p].times.empty()) {
+            throw InputError(fmt::format("{}: no bars: expected lines date,time,open,high,low,close[,volume]",
+                                         files[p]));
+        }
+    }
     PriceTable table = AlignSeries(series, report);
+    if (table.times.empty()) {
+        throw InputError(fmt::format("{}: no bar time is common to all ten files: expected exports of one "
+                                     "timeframe over overlapping dates",
+                                     folder));
+    }
     table.source = fmt::format("{} ({} prices)", folder, PriceFieldName(field));
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -10,6 +11,11 @@
 namespace kestrova_cli {
 
 std::string ReadWholeFile(const std::string& path) {
+    // A folder opens as a stream but reads as nothing; say what it is.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw InputError(fmt::format("{}: is a folder: expected a CSV file (--history reads a folder of exports)", path));
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) throw InputError(fmt::format("{}: cannot open: {}", path, std::strerror(errno)));
     std::ostringstream content;

@@ -22,6 +22,11 @@ std::vector<std::string_view> SplitFields(std::string_view line);
 // nothing when any character is left over.
 std::optional<double> ParseNumber(std::string_view text);
 
+// `text` with every ASCII control character and DEL written as \xNN, so that
+// bytes quoted from a bad input cannot act on the terminal showing the
+// message.
+std::string Printable(std::string_view text);
+
 // Splits a whole file into lines without their line ends (LF or CRLF); a
 // byte-order mark at the start is skipped.
 std::vector<std::string_view> SplitLines(std::string_view text);
