@@ -1,0 +1,43 @@
+# Sanitizer and fuzzing builds.
+#
+#   -DKESTROVA_SANITIZE=address,undefined   AddressSanitizer and UBSan
+#   -DKESTROVA_SANITIZE=thread              ThreadSanitizer
+#   -DKESTROVA_FUZZ=ON                      the libFuzzer targets (clang only)
+#
+# The flags go on every target, the library included: a memory access is only
+# checked where the code that makes it was instrumented. Every finding stops
+# the program, so a test or fuzz run that meets one fails.
+#
+# Whole test suites are built with gcc, which links its sanitizer runtime into
+# the shared library as well. With clang the shared library cannot link with
+# its sanitizer runtime left undefined, so a clang build (the fuzz build)
+# builds only the target kestrova_fuzz.
+
+set(KESTROVA_SANITIZE "" CACHE STRING
+    "Sanitizers for every target, as for -fsanitize= (address,undefined or thread)")
+option(KESTROVA_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+if(KESTROVA_SANITIZE)
+  set(_sanitize -fsanitize=${KESTROVA_SANITIZE})
+  if(KESTROVA_SANITIZE MATCHES "undefined")
+    # gcc leaves this out of "undefined": a double cast to an integer type
+    # that cannot hold it (a NaN or a huge value turned into an index).
+    list(APPEND _sanitize -fsanitize=float-cast-overflow)
+  endif()
+  add_compile_options(${_sanitize} -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # gcc's flow analysis misreads instrumented code and warns of values
+    # "maybe used uninitialized" that are not (in libstdc++'s <regex>, for one).
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
+  add_link_options(${_sanitize})
+  unset(_sanitize)
+endif()
+
+if(KESTROVA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KESTROVA_FUZZ needs clang (libFuzzer): configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Coverage feedback from the library's code, not only from the harness.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

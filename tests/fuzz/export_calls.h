@@ -1,0 +1,276 @@
+// Calls any export of the export list by the names of its parameters.
+//
+// Each parameter's name gives its role (a window bound, a bar count, a
+// smoothing parameter, an input or output series), and the roles tell how
+// many elements of every series the call may touch. The fuzz harnesses and
+// the load test draw a call's arguments, give every series exactly that many
+// elements in an allocation of its own, and run the call; an export added to
+// the list is covered without further code.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "kestrova.h"
+#include "kestrova_export_params.h"
+
+namespace kestrova_calls {
+
+enum class Role {
+    Start, End, Count, Mode, Channel,                       // int32
+    Top, Bottom, Width, Damping, Shift, Scale, Softening,   // double
+    Input,    // series read only: first, second, input
+    InPlace,  // series read and rewritten in place: series
+    Pair,     // the ten pair series of the cluster exports, smoothed in place
+    Output,   // series written
+};
+
+enum class Kind { Int, Real, Series };
+
+inline Kind KindOf(Role r) {
+    if (r <= Role::Channel) return Kind::Int;
+    if (r <= Role::Softening) return Kind::Real;
+    return Kind::Series;
+}
+
+struct NamedRole {
+    std::string_view name;
+    Role role;
+};
+
+inline constexpr NamedRole kRoles[] = {
+    {"start", Role::Start}, {"end", Role::End}, {"count", Role::Count}, {"mode", Role::Mode},
+    {"channel", Role::Channel}, {"top", Role::Top}, {"bottom", Role::Bottom},
+    {"width", Role::Width}, {"damping", Role::Damping}, {"shift", Role::Shift},
+    {"scale", Role::Scale}, {"softening", Role::Softening},
+    {"first", Role::Input}, {"second", Role::Input}, {"input", Role::Input},
+    {"series", Role::InPlace}, {"eurusd", Role::Pair}, {"gbpusd", Role::Pair},
+    {"usdchf", Role::Pair}, {"usdjpy", Role::Pair}, {"eurgbp", Role::Pair},
+    {"eurchf", Role::Pair}, {"eurjpy", Role::Pair}, {"gbpchf", Role::Pair},
+    {"gbpjpy", Role::Pair}, {"chfjpy", Role::Pair},
+    {"product", Role::Output}, {"output", Role::Output}, {"usdIndex", Role::Output},
+    {"eurIndex", Role::Output}, {"gbpIndex", Role::Output}, {"chfIndex", Role::Output},
+    {"jpyIndex", Role::Output}, {"pair", Role::Output}, {"base", Role::Output},
+    {"quote", Role::Output}, {"energy", Role::Output},
+};
+
+inline constexpr std::size_t kMaxParams = 24;
+
+// The arguments of one call, by parameter position.
+struct Args {
+    std::array<std::int32_t, kMaxParams> ints{};
+    std::array<double, kMaxParams> reals{};
+    std::array<double*, kMaxParams> series{};
+};
+
+template <typename T> T Pick(const Args& a, std::size_t i);
+template <> inline std::int32_t Pick<std::int32_t>(const Args& a, std::size_t i) { return a.ints[i]; }
+template <> inline double Pick<double>(const Args& a, std::size_t i) { return a.reals[i]; }
+template <> inline double* Pick<double*>(const Args& a, std::size_t i) { return a.series[i]; }
+
+template <typename T> constexpr Kind KindOfType() {
+    if constexpr (std::is_same_v<T, std::int32_t>) return Kind::Int;
+    else if constexpr (std::is_same_v<T, double>) return Kind::Real;
+    else return Kind::Series;
+}
+
+template <typename R, typename... P, std::size_t... I>
+double CallWith(R(KESTROVA_CALL* fn)(P...), const Args& a, std::index_sequence<I...>) {
+    return static_cast<double>(fn(Pick<P>(a, I)...));
+}
+
+template <typename R, typename... P>
+double CallExport(R(KESTROVA_CALL* fn)(P...), const Args& a) {
+    return CallWith(fn, a, std::index_sequence_for<P...>{});
+}
+
+template <typename R, typename... P>
+std::vector<Kind> KindsOf(R(KESTROVA_CALL*)(P...)) {
+    return {KindOfType<P>()...};
+}
+
+struct Export {
+    const char* name;
+    std::vector<std::string_view> names;  // the parameters' names
+    std::vector<Role> roles;
+    double (*call)(const Args&);  // the result, an int32 result as a double
+    std::string problem;          // why the names do not fit the prototype, or empty
+
+    bool Has(Role r) const {
+        for (Role x : roles)
+            if (x == r) return true;
+        return false;
+    }
+    std::size_t IndexOf(Role r) const {
+        for (std::size_t i = 0; i < roles.size(); ++i)
+            if (roles[i] == r) return i;
+        return roles.size();
+    }
+};
+
+inline Export Describe(const char* name, std::vector<std::string_view> names, std::vector<Kind> kinds,
+                       double (*call)(const Args&)) {
+    Export e{name, names, {}, call, {}};
+    if (names.size() != kinds.size() || names.size() > kMaxParams)
+        e.problem = std::string(name) + ": the list's parameter count differs from the header's";
+    for (std::size_t i = 0; i < names.size() && e.problem.empty(); ++i) {
+        const NamedRole* found = nullptr;
+        for (const auto& r : kRoles)
+            if (r.name == names[i]) found = &r;
+        if (!found) {
+            e.problem = std::string(name) + ": no role for parameter '" + std::string(names[i]) + "'";
+        } else if (KindOf(found->role) != kinds[i]) {
+            e.problem = std::string(name) + ": parameter '" + std::string(names[i]) + "' has another type";
+        } else {
+            e.roles.push_back(found->role);
+        }
+    }
+    return e;
+}
+
+// Every export of the list, in list order.
+inline const std::vector<Export>& AllExports() {
+    static const std::vector<Export> all = {
+#define KESTROVA_CALLS_ROW(fn, ...)                                                     \
+    Describe(#fn, {__VA_ARGS__}, KindsOf(&::fn), [](const Args& a) { return CallExport(&::fn, a); }),
+        KESTROVA_EXPORT_PARAMS(KESTROVA_CALLS_ROW)
+#undef KESTROVA_CALLS_ROW
+    };
+    return all;
+}
+
+// Every mismatch between the list's names and the header, one per line.
+inline std::string TableProblems() {
+    std::string all;
+    for (const auto& e : AllExports())
+        if (!e.problem.empty()) all += e.problem + "\n";
+    return all;
+}
+
+// The status the shared parameter rules give, in the order every export
+// tests them, or 0 when the parameters pass.
+inline int ExpectedStatus(const Export& e, const Args& a) {
+    auto integer = [&](Role r) { return a.ints[e.IndexOf(r)]; };
+    auto real = [&](Role r) { return a.reals[e.IndexOf(r)]; };
+    if (e.Has(Role::Start)) {
+        const std::int64_t n = std::int64_t{integer(Role::End)} - integer(Role::Start);
+        if (n < 0) return KESTROVA_E_WINDOW_REVERSED;
+        if (n > KESTROVA_MAX_BARS) return KESTROVA_E_TOO_LONG;
+        if (n > 0 && n < KESTROVA_MIN_BARS) return KESTROVA_E_TOO_SHORT;
+    }
+    if (e.Has(Role::Count)) {
+        const std::int32_t count = integer(Role::Count);
+        if (count > KESTROVA_MAX_BARS) return KESTROVA_E_TOO_LONG;
+        if (count < KESTROVA_MIN_BARS) return KESTROVA_E_TOO_SHORT;
+    }
+    if (e.Has(Role::Width)) {
+        const double w = real(Role::Width), d = real(Role::Damping);
+        const bool dampingZero = d == 0.0 || std::isnan(d);
+        const bool widthZero = w == 0.0 || std::isnan(w);
+        if (dampingZero && !widthZero) return KESTROVA_E_DAMPING_ZERO;
+        if (!(w >= 0.0)) return KESTROVA_E_WIDTH_NEGATIVE;
+        if (!(d >= 0.0)) return KESTROVA_E_DAMPING_NEGATIVE;
+    }
+    if (e.Has(Role::Shift)) {
+        const double s = real(Role::Shift);
+        if (s > 20.0) return KESTROVA_E_SHIFT_TOO_HIGH;
+        if (!(s >= -20.0)) return KESTROVA_E_SHIFT_TOO_LOW;
+    }
+    if (e.Has(Role::Channel)) {
+        const std::int32_t c = integer(Role::Channel);
+        if (c < 1 || c > 10) return KESTROVA_E_CHANNEL;
+    }
+    if (e.Has(Role::Softening) && !(real(Role::Softening) >= 1e-9)) return KESTROVA_E_SOFTENING;
+    return 0;
+}
+
+// A call ready to run: its arguments, the range of elements it may touch and
+// the contents of every series before the call.
+struct Call {
+    const Export* target = nullptr;
+    Args args;
+    int status = 0;           // what validation must return; 0 when it passes
+    std::int64_t first = 0;   // first element the call may touch: start, or 0
+    std::int64_t length = 0;  // elements it may touch; 0 when validation fails
+    // Per parameter position: the series' contents (empty for scalars), and
+    // the position of the series it shares (product = first, output = input),
+    // or -1.
+    std::vector<std::vector<double>> contents;
+    std::vector<int> sharedWith;
+
+    // Fills status, first and length from the scalar arguments.
+    void Settle() {
+        status = ExpectedStatus(*target, args);
+        first = target->Has(Role::Start) ? args.ints[target->IndexOf(Role::Start)] : 0;
+        length = 0;
+        if (status == 0) {
+            length = target->Has(Role::Start)
+                         ? std::int64_t{args.ints[target->IndexOf(Role::End)]} - first
+                         : args.ints[target->IndexOf(Role::Count)];
+        }
+        contents.assign(target->roles.size(), {});
+        sharedWith.assign(target->roles.size(), -1);
+    }
+};
+
+// The series of one call, each in an allocation of exactly the elements the
+// call may touch, so that any access outside them lands outside every
+// allocation. Each export receives its series shifted back by `first`, so
+// that element `first` is the allocation's first element.
+class BoundCall {
+public:
+    explicit BoundCall(const Call& c) : call_(c), args_(c.args), owned_(c.target->roles.size()) {}
+
+    // False when the shifted pointer would leave the address space, which a
+    // real caller's array never does.
+    bool Bind() {
+        const auto& roles = call_.target->roles;
+        for (std::size_t i = 0; i < roles.size(); ++i) {
+            if (KindOf(roles[i]) != Kind::Series || call_.sharedWith[i] >= 0) continue;
+            owned_[i].reset(new double[static_cast<std::size_t>(call_.length)]);
+            const auto& src = call_.contents[i];
+            for (std::int64_t k = 0; k < call_.length; ++k)
+                owned_[i][static_cast<std::size_t>(k)] = src[static_cast<std::size_t>(k)];
+            if (!Shifted(owned_[i].get(), args_.series[i])) return false;
+        }
+        for (std::size_t i = 0; i < roles.size(); ++i)
+            if (call_.sharedWith[i] >= 0) args_.series[i] = args_.series[static_cast<std::size_t>(call_.sharedWith[i])];
+        return true;
+    }
+
+    double Run() { return call_.target->call(args_); }
+
+    // Element k of the window of series parameter i, after the call.
+    const double* Window(std::size_t i) const {
+        const int shared = call_.sharedWith[i];
+        return owned_[shared >= 0 ? static_cast<std::size_t>(shared) : i].get();
+    }
+
+private:
+    bool Shifted(double* base, double*& out) const {
+        // Formed as an address, not by pointer arithmetic outside the
+        // allocation; the export adds `first` back.
+        const auto address = reinterpret_cast<std::uintptr_t>(base);
+        const std::uint64_t bytes = static_cast<std::uint64_t>(call_.first < 0 ? -call_.first : call_.first) * sizeof(double);
+        if (call_.first > 0 && address < bytes) return false;
+        if (bytes > UINTPTR_MAX) return false;
+        if (call_.first < 0 && UINTPTR_MAX - address < bytes) return false;
+        const std::uintptr_t shifted = call_.first >= 0 ? address - bytes : address + bytes;
+        out = reinterpret_cast<double*>(shifted);
+        return true;
+    }
+
+    const Call& call_;
+    Args args_;
+    std::vector<std::unique_ptr<double[]>> owned_;
+};
+
+}  // namespace kestrova_calls

@@ -1,0 +1,279 @@
+// Fuzz target: one export of a family per input, with arbitrary parameters
+// and array contents. Built once per family (KESTROVA_FUZZ_CLUSTER 0: the
+// series primitives, 1: the cluster exports), so that the slow cluster calls
+// do not starve the fast primitives of executions.
+//
+// Every series gets an allocation of exactly the elements the call may
+// touch (none when validation must refuse the call), so the sanitizers catch
+// any access outside them. Beyond memory safety each input checks that
+//   - a call the parameter rules refuse returns exactly the rule's status;
+//   - two runs on equal inputs, over stack memory filled with different
+//     garbage and with the fast transforms on SSE2 and on AVX2, give the
+//     same bits: no call reads scratch it has not written, and the
+//     instruction set does not change a result;
+//   - read-only inputs (first, second, input) are left as they were.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cfloat>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "export_calls.h"
+#include "series/dct_fast.h"
+#include "test_support.h"
+
+#ifndef KESTROVA_FUZZ_CLUSTER
+#error "define KESTROVA_FUZZ_CLUSTER to 0 (series primitives) or 1 (cluster exports)"
+#endif
+
+namespace {
+
+using namespace kestrova_calls;
+using kestrova_test::Random;
+
+const std::vector<const Export*>& Family() {
+    static const std::vector<const Export*> family = [] {
+        const std::string problems = TableProblems();
+        if (!problems.empty()) {
+            std::fprintf(stderr, "export table does not fit the header:\n%s", problems.c_str());
+            std::abort();
+        }
+        std::vector<const Export*> f;
+        for (const auto& e : AllExports())
+            if (e.Has(Role::Pair) == (KESTROVA_FUZZ_CLUSTER != 0)) f.push_back(&e);
+        return f;
+    }();
+    return family;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Values at and around every bound the parameter rules and the routines use.
+const double kSpecial[] = {
+    0.0, -0.0, 1.0, -1.0, 0.5, 2.0, 1e-9, std::nextafter(1e-9, 0.0), 20.0, -20.0,
+    std::nextafter(20.0, kInf), std::nextafter(-20.0, -kInf), kNaN, -kNaN, kInf, -kInf,
+    DBL_MIN, std::numeric_limits<double>::denorm_min(), DBL_MAX, -DBL_MAX, 1e300, -1e300,
+    1e-300, 999999999.0, -999999999.0, 750.0, 1e9, -1e-9,
+};
+constexpr int kSpecialCount = static_cast<int>(sizeof kSpecial / sizeof kSpecial[0]);
+
+double Special(FuzzedDataProvider& in) { return kSpecial[in.ConsumeIntegralInRange(0, kSpecialCount - 1)]; }
+
+double RawDouble(FuzzedDataProvider& in) {
+    const std::uint64_t bits = in.ConsumeIntegral<std::uint64_t>();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// A parameter value: a special value, any bit pattern, or one from the range
+// the parameter is meant to take.
+double DrawReal(Role role, FuzzedDataProvider& in) {
+    switch (in.ConsumeIntegralInRange(0, 2)) {
+        case 0: return Special(in);
+        case 1: return RawDouble(in);
+        default: break;
+    }
+    switch (role) {
+        case Role::Width: return in.ConsumeFloatingPointInRange(0.0, 4.0);
+        case Role::Damping: return in.ConsumeFloatingPointInRange(0.0, 2.0);
+        case Role::Shift: return in.ConsumeFloatingPointInRange(-21.0, 21.0);
+        case Role::Scale: return in.ConsumeFloatingPointInRange(-1e4, 1e4);
+        case Role::Softening: return in.ConsumeFloatingPointInRange(0.0, 2.0);
+        default: return in.ConsumeFloatingPointInRange(-10.0, 10.0);
+    }
+}
+
+std::int32_t DrawStart(FuzzedDataProvider& in) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: return in.ConsumeIntegralInRange<std::int32_t>(0, 1000);
+        case 1: return in.ConsumeIntegralInRange<std::int32_t>(-1000, -1);
+        case 2: return in.ConsumeIntegral<std::int32_t>();
+        default: {
+            const std::int32_t d = in.ConsumeIntegralInRange<std::int32_t>(0, 800);
+            return in.ConsumeBool() ? kMax - d : kMin + d;
+        }
+    }
+}
+
+// A window length or a bar count: mostly valid, often at a bound, sometimes
+// anything.
+std::int32_t DrawLength(FuzzedDataProvider& in) {
+    static constexpr std::int32_t kBounds[] = {0, 1, 9, 10, 11, 749, 750, 751, -1};
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: return in.ConsumeIntegralInRange<std::int32_t>(10, 750);
+        case 1: return in.ConsumeIntegralInRange<std::int32_t>(-12, 12);
+        case 2: return kBounds[in.ConsumeIntegralInRange(0, 8)];
+        default: return in.ConsumeIntegral<std::int32_t>();
+    }
+}
+
+std::int32_t DrawSmall(FuzzedDataProvider& in) {
+    return in.ConsumeBool() ? in.ConsumeIntegralInRange<std::int32_t>(-3, 12) : in.ConsumeIntegral<std::int32_t>();
+}
+
+// The end of a window of the drawn length; when start + length leaves the
+// int32 range the window is moved to end at the range's bound instead.
+void DrawEnd(Call& c, std::size_t startAt, std::size_t endAt, FuzzedDataProvider& in) {
+    const std::int64_t length = DrawLength(in);
+    std::int64_t start = c.args.ints[startAt];
+    std::int64_t end = start + length;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (end > kMax) end = kMax, start = kMax - length;
+    if (end < kMin) end = kMin, start = kMin - length;
+    c.args.ints[startAt] = static_cast<std::int32_t>(start);
+    c.args.ints[endAt] = static_cast<std::int32_t>(end);
+}
+
+std::vector<double> DrawContents(std::int64_t length, FuzzedDataProvider& in) {
+    const auto n = static_cast<std::size_t>(length);
+    std::vector<double> v(n, 0.0);
+    const int kind = in.ConsumeIntegralInRange(0, 5);
+    Random rng(in.ConsumeIntegral<std::uint64_t>());
+    switch (kind) {
+        case 0:  // a price-like walk
+        case 4: {  // the same with a few special values in it
+            double x = in.ConsumeFloatingPointInRange(1e-3, 1e3);
+            const double step = in.ConsumeBool() ? 0.002 : 0.2;
+            for (auto& e : v) e = x *= 1.0 + step * (rng.Uniform() - 0.5);
+            if (kind == 4 && n > 0)
+                for (int k = in.ConsumeIntegralInRange(1, 4); k > 0; --k)
+                    v[rng.Next() % n] = Special(in);
+            break;
+        }
+        case 1: {  // constant
+            const double value = in.ConsumeBool() ? Special(in) : RawDouble(in);
+            for (auto& e : v) e = value;
+            break;
+        }
+        case 2:  // all zero
+            break;
+        case 3: {  // the input's own bytes, repeated
+            const std::vector<std::uint8_t> bytes = in.ConsumeBytes<std::uint8_t>(n * sizeof(double));
+            if (!bytes.empty())
+                for (std::size_t i = 0; i < n; ++i) {
+                    std::uint8_t b[sizeof(double)];
+                    for (std::size_t k = 0; k < sizeof b; ++k) b[k] = bytes[(i * sizeof b + k) % bytes.size()];
+                    std::memcpy(&v[i], b, sizeof b);
+                }
+            break;
+        }
+        default:  // special values everywhere
+            for (auto& e : v) e = kSpecial[rng.Next() % kSpecialCount];
+            break;
+    }
+    return v;
+}
+
+Call DrawCall(const Export& e, FuzzedDataProvider& in) {
+    Call c;
+    c.target = &e;
+    for (std::size_t i = 0; i < e.roles.size(); ++i) {
+        switch (e.roles[i]) {
+            case Role::Start: c.args.ints[i] = DrawStart(in); break;
+            case Role::End: DrawEnd(c, e.IndexOf(Role::Start), i, in); break;
+            case Role::Count: c.args.ints[i] = DrawLength(in); break;
+            case Role::Mode:
+            case Role::Channel: c.args.ints[i] = DrawSmall(in); break;
+            default:
+                if (KindOf(e.roles[i]) == Kind::Real) c.args.reals[i] = DrawReal(e.roles[i], in);
+                break;
+        }
+    }
+    c.Settle();
+    // An output may be one of the read-only inputs where the export allows it.
+    std::vector<int> inputs;
+    for (std::size_t i = 0; i < e.roles.size(); ++i)
+        if (e.roles[i] == Role::Input) inputs.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < e.roles.size(); ++i) {
+        if (KindOf(e.roles[i]) != Kind::Series) continue;
+        if (e.roles[i] == Role::Output && !inputs.empty() && in.ConsumeIntegralInRange(0, 3) == 0) {
+            c.sharedWith[i] = inputs[in.ConsumeIntegralInRange<std::size_t>(0, inputs.size() - 1)];
+            continue;
+        }
+        c.contents[i] = DrawContents(c.length, in);
+    }
+    return c;
+}
+
+std::string Describe(const Call& c) {
+    std::string s = c.target->name;
+    s += "(";
+    for (std::size_t i = 0; i < c.target->roles.size(); ++i) {
+        char value[64] = "series";
+        if (KindOf(c.target->roles[i]) == Kind::Int) std::snprintf(value, sizeof value, "%" PRId32, c.args.ints[i]);
+        if (KindOf(c.target->roles[i]) == Kind::Real) std::snprintf(value, sizeof value, "%.17g", c.args.reals[i]);
+        if (c.sharedWith[i] >= 0) std::snprintf(value, sizeof value, "= %s", c.target->names[static_cast<std::size_t>(c.sharedWith[i])].data());
+        s += (i ? ", " : "") + std::string(c.target->names[i]) + " " + value;
+    }
+    return s + ")";
+}
+
+[[noreturn]] void Fail(const Call& c, const char* what) {
+    std::fprintf(stderr, "\n%s\n  in %s\n  first %" PRId64 ", length %" PRId64 ", expected status %d\n", what,
+                 Describe(c).c_str(), c.first, c.length, c.status);
+    std::abort();
+}
+
+// Overwrites the stack below the caller with `pattern`, where the export's
+// working storage will lie.
+[[gnu::noinline]] void DirtyStack(unsigned char pattern) {
+    unsigned char area[512 * 1024];
+    std::memset(area, pattern, sizeof area);
+    asm volatile("" : : "r"(area) : "memory");
+}
+
+struct Outcome {
+    double result;
+    std::vector<std::vector<double>> series;  // per parameter, after the call
+};
+
+[[gnu::noinline]] bool RunOnce(const Call& c, unsigned char dirt, kestrova::SimdLevel level, Outcome& out) {
+    BoundCall bound(c);
+    if (!bound.Bind()) return false;
+    if (!kestrova::ForceSimdLevel(level)) kestrova::UnforceSimdLevel();
+    DirtyStack(dirt);
+    out.result = bound.Run();
+    out.series.assign(c.target->roles.size(), {});
+    for (std::size_t i = 0; i < c.target->roles.size(); ++i)
+        if (KindOf(c.target->roles[i]) == Kind::Series && c.sharedWith[i] < 0)
+            out.series[i].assign(bound.Window(i), bound.Window(i) + c.length);
+    return true;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
+void Check(const Call& c) {
+    Outcome a, b;
+    if (!RunOnce(c, 0x00, kestrova::SimdLevel::kSse2, a)) return;
+    if (c.status != 0 && !(a.result == c.status)) Fail(c, "a refused call returned another result");
+    RunOnce(c, 0xFF, kestrova::SimdLevel::kAvx2, b);
+    if (!kestrova_test::SameBits(a.result, b.result))
+        Fail(c, "the result depends on leftover stack contents or on the instruction set");
+    for (std::size_t i = 0; i < a.series.size(); ++i) {
+        if (!SameBits(a.series[i], b.series[i]))
+            Fail(c, "a series depends on leftover stack contents or on the instruction set");
+        bool shared = false;
+        for (int s : c.sharedWith) shared = shared || s == static_cast<int>(i);
+        if (c.target->roles[i] == Role::Input && !shared && !SameBits(a.series[i], c.contents[i]))
+            Fail(c, "a read-only input was changed");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto& family = Family();
+    FuzzedDataProvider in(data, size);
+    const Export& e = *family[in.ConsumeIntegralInRange<std::size_t>(0, family.size() - 1)];
+    Check(DrawCall(e, in));
+    return 0;
+}
