@@ -1,30 +1,16 @@
 #include "series/dct_fast.h"
 
 #include <atomic>
-#include <cmath>
 
 #include "series/dct_fast_kernel.h"
 #include "series/dct_table.h"
+#include "series/dct_weights.h"
 
 namespace kestrova {
 namespace {
 
 constexpr int kUnforced = -1;
 std::atomic<int> forcedLevel{kUnforced};
-
-// DctWeight's factor H / (H * H + damping * q) of each coefficient, as its
-// two operands, each formed exactly as DctWeight forms it.
-void PrepareWeights(int n, double width, double damping, double* sinc, double* denominator) {
-    const double step = 6.283185307 / static_cast<double>(n - 1);
-    for (int k = 0; k < n; ++k) {
-        const double omega = static_cast<double>(k) * step;
-        const double u = omega * width;
-        const double q = omega * omega + 1.0;
-        const double h = (std::sin(u) + 1e-9) / (u + 1e-9);
-        sinc[k] = h;
-        denominator[k] = h * h + damping * q;
-    }
-}
 
 }  // namespace
 
@@ -54,9 +40,13 @@ void UnforceSimdLevel() { forcedLevel.store(kUnforced, std::memory_order_relaxed
 bool FilterSpectrally(int count, double width, double damping, double* const* series, int seriesCount) {
     const PinnedCosineTable pinned(count);
     if (!pinned) return false;
+    // The weights cost a sine per coefficient: kept with the table for the
+    // pairs in use, computed here when every kept set is busy.
+    const PinnedWeights kept(pinned, width, damping);
     double sinc[kMaxBars], denominator[kMaxBars];
-    PrepareWeights(count, width, damping, sinc, denominator);
-    const SpectralJob job{&pinned.table(), DctFactors(count), sinc, denominator, series, seriesCount};
+    if (!kept) SpectralWeightParts(count, width, damping, sinc, denominator);
+    const SpectralJob job{&pinned.table(), DctFactors(count), kept ? kept.sinc() : sinc,
+                          kept ? kept.denominator() : denominator, series, seriesCount};
     if (ActiveSimdLevel() == SimdLevel::kAvx2)
         FilterSpectrallyAvx2(job);
     else

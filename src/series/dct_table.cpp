@@ -3,8 +3,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "series/dct.h"
+#include "series/dct_weights.h"
 
 namespace kestrova {
 namespace {
@@ -12,27 +14,42 @@ namespace {
 constexpr int kMaxPanels = (kMaxBars + kPanelWidth - 1) / kPanelWidth;
 constexpr std::size_t kSlotDoubles = static_cast<std::size_t>(kMaxPanels) * kMaxTableRows * kPanelWidth;
 
-// A slot's whole state is one word, so that claiming it, pinning it and
-// letting it go are single atomic steps:
-//   bits 0-15   readers holding the table
-//   bits 16-30  n of the table (0: never built)
+// A slot's whole state, and each of its weight sets', is one word, so that
+// claiming it, pinning it and letting it go are single atomic steps:
+//   bits 0-15   readers holding it
+//   bits 16-29  n of a table (0: never built)
+//   bit 30      a weight set holds weights
 //   bit 31      being built; nobody may read it
-// A reader pins only a built slot of its n (incrementing the readers); a
-// builder claims only a slot without readers, by setting n and the building
-// bit in one compare-and-swap, and publishes it with a release store.
+// A reader pins only what is built (incrementing the readers); a builder
+// claims only what has no readers, setting the building bit in one
+// compare-and-swap, and publishes with a release store. Weight sets are
+// pinned only by readers of their slot, so a slot being rebuilt has none
+// pinned and can empty them.
 using State = std::uint32_t;
 constexpr State kReaderMask = 0xFFFFu;
 constexpr int kLengthShift = 16;
+constexpr State kLengthMask = 0x3FFFu << kLengthShift;
+constexpr State kHoldsWeights = State{1} << 30;
 constexpr State kBuilding = State{1} << 31;
 
 constexpr State Readers(State s) { return s & kReaderMask; }
-constexpr int LengthOf(State s) { return static_cast<int>((s & ~kBuilding) >> kLengthShift); }
+constexpr int LengthOf(State s) { return static_cast<int>((s & kLengthMask) >> kLengthShift); }
 constexpr bool Building(State s) { return (s & kBuilding) != 0; }
 constexpr State Built(int n, State readers) { return (static_cast<State>(n) << kLengthShift) | readers; }
+
+struct alignas(64) WeightSet {
+    std::atomic<State> state{0};
+    std::atomic<std::uint32_t> lastUse{0};
+    // Written only while being built, read only while pinned.
+    double width = 0.0, damping = 0.0;
+    double sinc[kMaxBars];
+    double denominator[kMaxBars];
+};
 
 struct alignas(64) Slot {
     std::atomic<State> state{0};
     std::atomic<std::uint32_t> lastUse{0};  // only steers which slot is rebuilt
+    WeightSet weights[kWeightSetsPerSlot];
     alignas(64) double cosines[kSlotDoubles];
 };
 
@@ -42,8 +59,29 @@ std::atomic<std::uint32_t> useClock{0};
 int Rows(int n) { return (n + kRowBlock - 1) / kRowBlock * kRowBlock; }
 int Panels(int n) { return (n + kPanelWidth - 1) / kPanelWidth; }
 
-void Touch(Slot& slot) {
-    slot.lastUse.store(useClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+template <class T>
+void Touch(T& pinned) {
+    pinned.lastUse.store(useClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// Of the entries without readers, the one used longest ago, a never used one
+// first; -1 when every entry is held or being built.
+template <class T, int kCount>
+int Unheld(T (&entries)[kCount], State& observed) {
+    const std::uint32_t now = useClock.load(std::memory_order_relaxed);
+    int best = -1;
+    std::uint32_t bestAge = 0;
+    for (int i = 0; i < kCount; ++i) {
+        const State s = entries[i].state.load(std::memory_order_relaxed);
+        if (Readers(s) != 0 || Building(s)) continue;
+        const std::uint32_t age = s == 0 ? UINT32_MAX : now - entries[i].lastUse.load(std::memory_order_relaxed);
+        if (best < 0 || age > bestAge) {
+            best = i;
+            bestAge = age;
+            observed = s;
+        }
+    }
+    return best;
 }
 
 // Every entry is the direct transforms' own cos(f.Argument(j, k)).
@@ -80,33 +118,54 @@ int PinBuilt(int n, bool& beingBuilt) {
     return -1;
 }
 
-// Claims the slot without readers that was used longest ago (a never used
-// one first), builds the table for n in it and returns it pinned once.
+// Builds the table for n in the free slot used longest ago and returns it
+// pinned once.
 int Build(int n) {
-    const std::uint32_t now = useClock.load(std::memory_order_relaxed);
-    int victim = -1;
-    State victimState = 0;
-    std::uint32_t victimAge = 0;
-    for (int i = 0; i < kCosineTableSlots; ++i) {
-        const State s = slots[i].state.load(std::memory_order_relaxed);
-        if (Readers(s) != 0 || Building(s)) continue;
-        const std::uint32_t age = LengthOf(s) == 0 ? UINT32_MAX : now - slots[i].lastUse.load(std::memory_order_relaxed);
-        if (victim < 0 || age > victimAge) {
-            victim = i;
-            victimState = s;
-            victimAge = age;
-        }
-    }
+    State observed = 0;
+    const int victim = Unheld(slots, observed);
     if (victim < 0) return -1;
     Slot& slot = slots[victim];
     // Acquire: the last readers' release of the old table happens before
     // it is overwritten.
-    if (!slot.state.compare_exchange_strong(victimState, kBuilding | Built(n, 0), std::memory_order_acquire,
+    if (!slot.state.compare_exchange_strong(observed, kBuilding | Built(n, 0), std::memory_order_acquire,
                                             std::memory_order_relaxed))
         return -1;
+    for (WeightSet& w : slot.weights) w.state.store(0, std::memory_order_relaxed);
     Fill(slot.cosines, n);
     Touch(slot);
     slot.state.store(Built(n, 1), std::memory_order_release);
+    return victim;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+int PinWeights(Slot& slot, int n, double width, double damping) {
+    for (int i = 0; i < kWeightSetsPerSlot; ++i) {
+        WeightSet& w = slot.weights[i];
+        State s = w.state.load(std::memory_order_acquire);
+        while ((s & kHoldsWeights) != 0 && !Building(s) && Readers(s) < kReaderMask) {
+            if (!w.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_acquire))
+                continue;
+            // Pinned, so the key cannot change while it is compared.
+            if (SameBits(w.width, width) && SameBits(w.damping, damping)) {
+                Touch(w);
+                return i;
+            }
+            w.state.fetch_sub(1, std::memory_order_release);
+            break;
+        }
+    }
+    State observed = 0;
+    const int victim = Unheld(slot.weights, observed);
+    if (victim < 0) return -1;
+    WeightSet& w = slot.weights[victim];
+    if (!w.state.compare_exchange_strong(observed, kBuilding, std::memory_order_acquire, std::memory_order_relaxed))
+        return -1;
+    w.width = width;
+    w.damping = damping;
+    SpectralWeightParts(n, width, damping, w.sinc, w.denominator);
+    Touch(w);
+    w.state.store(kHoldsWeights | 1, std::memory_order_release);
     return victim;
 }
 
@@ -131,6 +190,20 @@ PinnedCosineTable::PinnedCosineTable(int n) {
 
 PinnedCosineTable::~PinnedCosineTable() {
     if (slot_ >= 0) slots[slot_].state.fetch_sub(1, std::memory_order_release);
+}
+
+PinnedWeights::PinnedWeights(const PinnedCosineTable& table, double width, double damping) {
+    if (!table) return;
+    set_ = PinWeights(slots[table.slot_], table.table().n, width, damping);
+    if (set_ < 0) return;
+    slot_ = table.slot_;
+    const WeightSet& w = slots[slot_].weights[set_];
+    sinc_ = w.sinc;
+    denominator_ = w.denominator;
+}
+
+PinnedWeights::~PinnedWeights() {
+    if (set_ >= 0) slots[slot_].weights[set_].state.fetch_sub(1, std::memory_order_release);
 }
 
 }  // namespace kestrova

@@ -1,18 +1,19 @@
-// Cosine tables for the fast cosine transforms. The table for n elements
-// holds cos(((2j + 1) * a) * k) for every j, k < n, each entry computed by
-// the same expression and the same cosine as the direct transforms, so a sum
-// built from table entries is bit for bit the direct sum.
+// What the fast cosine transforms keep for a length n: the table of
+// cos(((2j + 1) * a) * k) for every j, k < n, each entry computed by the
+// same expression and the same cosine as the direct transforms, so a sum
+// built from table entries is bit for bit the direct sum; and, beside it,
+// DctWeight's factor for the last few (width, damping) pairs used with it.
 //
-// Layout: the coefficients k are cut into panels of kPanelWidth. Panel p
-// holds, for each row j = 0 ... rows-1 in turn, the entries of its
+// Table layout: the coefficients k are cut into panels of kPanelWidth.
+// Panel p holds, for each row j = 0 ... rows-1 in turn, the entries of its
 // kPanelWidth coefficients side by side, so a forward transform reads a
 // panel front to back and an inverse transform reads a kRowBlock x
 // kPanelWidth block of consecutive rows. rows is n rounded up to a multiple
 // of kRowBlock; entries with j >= n or k >= n hold 0.
 //
-// Tables live in a few fixed static slots (no allocation). A slot is built
-// once for its n and then shared by any number of readers on any threads; it
-// is rebuilt for another n only while nobody holds it.
+// Everything lives in a few fixed static slots (no allocation). A slot is
+// built once for its n and then shared by any number of readers on any
+// threads; it is rebuilt for another n only while nobody holds it.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +26,10 @@ inline constexpr int kPanelWidth = 8;
 inline constexpr int kRowBlock = 4;
 // Rows of the table for the largest n.
 inline constexpr int kMaxTableRows = (kMaxBars + kRowBlock - 1) / kRowBlock * kRowBlock;
-// Number of static table slots, so of lengths kept ready at once.
+// Number of static slots, so of lengths kept ready at once.
 inline constexpr int kCosineTableSlots = 4;
+// Number of (width, damping) pairs whose weights a slot keeps.
+inline constexpr int kWeightSetsPerSlot = 4;
 
 // Read-only view of a built table.
 struct CosineTable {
@@ -41,7 +44,7 @@ struct CosineTable {
     double At(int j, int k) const { return Panel(k / kPanelWidth)[j * kPanelWidth + k % kPanelWidth]; }
 };
 
-// Bytes of static storage the table slots take.
+// Bytes of static storage the slots take.
 std::size_t CosineTableStorageBytes();
 
 // Holds the table for n while it lives: finds a slot already built for n,
@@ -60,8 +63,32 @@ public:
     const CosineTable& table() const { return table_; }
 
 private:
+    friend class PinnedWeights;
     int slot_ = -1;
     CosineTable table_;
+};
+
+// Holds, beside a held table, the operands of DctWeight's factor for
+// (width, damping) (see SpectralWeightParts): found among the slot's weight
+// sets, or computed into the free one used longest ago. Holds nothing when
+// the table holds nothing or every set is in use for other pairs. Must end
+// before the table it was given.
+class PinnedWeights {
+public:
+    PinnedWeights(const PinnedCosineTable& table, double width, double damping);
+    ~PinnedWeights();
+    PinnedWeights(const PinnedWeights&) = delete;
+    PinnedWeights& operator=(const PinnedWeights&) = delete;
+
+    explicit operator bool() const { return set_ >= 0; }
+    const double* sinc() const { return sinc_; }
+    const double* denominator() const { return denominator_; }
+
+private:
+    int slot_ = -1;
+    int set_ = -1;
+    const double* sinc_ = nullptr;
+    const double* denominator_ = nullptr;
 };
 
 }  // namespace kestrova

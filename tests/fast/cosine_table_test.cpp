@@ -8,12 +8,14 @@
 
 #include "series/dct.h"
 #include "series/dct_table.h"
+#include "series/dct_weights.h"
 #include "test_support.h"
 
 namespace {
 
 using kestrova::CosineTable;
 using kestrova::PinnedCosineTable;
+using kestrova::PinnedWeights;
 using kestrova_test::SameBits;
 
 TEST(CosineTable, EveryEntryIsTheDirectCosineAndThePaddingIsZero) {
@@ -67,6 +69,41 @@ TEST(CosineTable, SlotsAreSharedWhileHeldAndNoneIsTakenFromAReader) {
 TEST(CosineTable, LengthsOutsideTheTablesGetNone) {
     for (int n : {-1, 0, 1, kestrova::kMaxBars + 1}) EXPECT_FALSE(PinnedCosineTable(n)) << n;
     EXPECT_TRUE(PinnedCosineTable(2));
+}
+
+TEST(CosineTable, WeightSetsAreKeptPerPairAndNoneIsTakenFromAReader) {
+    const int n = 123;
+    const PinnedCosineTable table(n);
+    ASSERT_TRUE(table);
+    std::vector<std::unique_ptr<PinnedWeights>> held;
+    for (int i = 0; i < kestrova::kWeightSetsPerSlot; ++i) {
+        held.push_back(std::make_unique<PinnedWeights>(table, 0.5 * i, 0.1));
+        ASSERT_TRUE(*held.back()) << i;
+    }
+    // Each set holds its own pair's weights.
+    std::vector<double> sinc(n), denominator(n);
+    for (int i = 0; i < kestrova::kWeightSetsPerSlot; ++i) {
+        kestrova::SpectralWeightParts(n, 0.5 * i, 0.1, sinc.data(), denominator.data());
+        for (int k = 0; k < n; ++k) {
+            EXPECT_TRUE(SameBits(held[i]->sinc()[k], sinc[k])) << i << " " << k;
+            EXPECT_TRUE(SameBits(held[i]->denominator()[k], denominator[k])) << i << " " << k;
+        }
+    }
+    // A held pair is found again; a pair that differs in one bit of either
+    // parameter, or -0.0 for 0.0, is another pair and finds no free set.
+    EXPECT_EQ(PinnedWeights(table, 1.0, 0.1).sinc(), held[2]->sinc());
+    EXPECT_FALSE(PinnedWeights(table, 1.0, std::nextafter(0.1, 1.0)));
+    EXPECT_FALSE(PinnedWeights(table, std::nextafter(1.0, 2.0), 0.1));
+    EXPECT_FALSE(PinnedWeights(table, -0.0, 0.1));
+    // Let one go: the new pair takes its set.
+    const double* freed = held[3]->sinc();
+    held[3].reset();
+    const PinnedWeights fresh(table, 7.0, 0.3);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh.sinc(), freed);
+    kestrova::SpectralWeightParts(n, 7.0, 0.3, sinc.data(), denominator.data());
+    EXPECT_TRUE(SameBits(fresh.denominator()[n - 1], denominator[n - 1]));
+    EXPECT_FALSE(PinnedWeights(PinnedCosineTable(0), 1.0, 0.1));
 }
 
 }  // namespace

@@ -139,6 +139,22 @@ TEST(FastSmoothing, EachNewLengthAfterAnotherIsTheDirectEvaluation) {
         }
 }
 
+TEST(FastSmoothing, WithEveryWeightSetHeldTheWeightsAreComputedToTheSameBits) {
+    const int n = 321;
+    const kestrova::PinnedCosineTable table(n);
+    std::vector<std::unique_ptr<kestrova::PinnedWeights>> held;
+    for (int i = 0; i < kestrova::kWeightSetsPerSlot; ++i)
+        held.push_back(std::make_unique<kestrova::PinnedWeights>(table, 10.0 + i, 0.5));
+    ASSERT_FALSE(kestrova::PinnedWeights(table, 2.5, 0.7));
+
+    auto ws = std::make_unique<WorkingStorage>();
+    Random rng(11);
+    const Series walk = RandomWalk(rng, n, 1.2, 0.01);
+    Series series = walk;
+    kestrova::GetSmoothing(n, 1, 2.5, 0.7, series.data(), *ws);
+    EXPECT_TRUE(Same(DirectSmoothing(walk, 1, 2.5, 0.7), series.data()));
+}
+
 TEST(FastSmoothing, WithEverySlotHeldTheDirectPathGivesTheSameBits) {
     std::vector<std::unique_ptr<kestrova::PinnedCosineTable>> held;
     for (int i = 0; i < kestrova::kCosineTableSlots; ++i)
