@@ -94,16 +94,15 @@ public:
         // the padded rows too, whose results are never read.
         const int wholeBlocks = t_.n / kLanes * kLanes;
         int j = 0;
-        for (; j < wholeBlocks; j += kLanes) {
-            if constexpr (kForward && G == 1) {
+        for (; j + kStepRows <= wholeBlocks; j += kStepRows) {
+            if constexpr (kForward) ForwardRows<kStepRows>(fp, j, acc);
+            if constexpr (kInverse) {
 #pragma GCC unroll 8
-                for (int r = 0; r < kLanes; ++r) ForwardRow(fp, j + r, acc);
-            } else if constexpr (kForward) {
-                // Unrolled, the compiler would load every row's values up
-                // front and run out of registers for the sums.
-#pragma GCC unroll 1
-                for (int r = 0; r < kLanes; ++r) ForwardRow(fp, j + r, acc);
+                for (int b = 0; b < kStepRows; b += kLanes) InverseBlock(ip, j + b);
             }
+        }
+        for (; j < wholeBlocks; j += kLanes) {
+            if constexpr (kForward) ForwardRows<kLanes>(fp, j, acc);
             if constexpr (kInverse) InverseBlock(ip, j);
         }
         if constexpr (kForward) {
@@ -130,6 +129,23 @@ public:
     }
 
 private:
+    // Rows per step of a sweep: two blocks for a lone series, whose few
+    // forward sums would otherwise wait on one another.
+    static constexpr int kStepRows = G == 1 ? 2 * kLanes : kLanes;
+
+    template <int kRows>
+    KESTROVA_SIMD_TARGET void ForwardRows(const double* panel, int j, Vec (&acc)[G][kRowVecs]) const {
+        if constexpr (G == 1) {
+#pragma GCC unroll 8
+            for (int r = 0; r < kRows; ++r) ForwardRow(panel, j + r, acc);
+        } else {
+            // Unrolled, the compiler would load every row's values up front
+            // and run out of registers for the sums.
+#pragma GCC unroll 1
+            for (int r = 0; r < kRows; ++r) ForwardRow(panel, j + r, acc);
+        }
+    }
+
     // sum = cos(...) * series[j] + sum for the panel's coefficients.
     KESTROVA_SIMD_TARGET void ForwardRow(const double* panel, int j, Vec (&acc)[G][kRowVecs]) const {
         const double* row = panel + j * kPanelWidth;
