@@ -1,47 +1,61 @@
 #include "cluster/raw.h"
 
+#include <cmath>
+
 #include "kestrova.h"
-#include "series/correlate.h"
 #include "series/normalise.h"
 #include "series/smoothing.h"
 
 namespace kestrova {
 namespace {
 
+// The similarity step of GetPairCorrShape on two series already scaled to
+// largest magnitude 1: s = 1 - rms(a - b), product := (s * a) * b.
+double ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product) {
+    double q = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = a[i] - b[i];
+        q = q + d * d;
+    }
+    const double s = 1.0 - std::sqrt(q / n);
+    for (int i = 0; i < n; ++i) product[i] = (s * a[i]) * b[i];
+    return s;
+}
+
 // Builds one currency's index into `index`. Returns 0.0 when the block
 // succeeds, else its cluster code; multiplies every coefficient into
 // `product` in call order.
+//
+// Each correlation compares its two operands scaled to largest magnitude 1.
+// That scaling depends on the operand alone, so the block scales each of its
+// four operands once, not once for every correlation it takes part in, and
+// the coefficients and product series come out as GetPairCorrShape gives
+// them, bit for bit. A correlation with an operand that cannot be scaled
+// (all zero) fails as GetPairCorrShape would, with -8.
 double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const PairSeries& pairs,
                   double* index, double& product, WorkingStorage& ws) {
-    const double* operands[4];
-    double* reciprocals[4];
-    const double* reciprocalOf[4];
-    int reciprocalCount = 0;
-    for (int k = 0; k < 4; ++k) {
-        const Operand& operand = block.operands[k];
-        const double* price = pairs[static_cast<std::size_t>(operand.pair)];
-        if (operand.reciprocal == kNoReciprocal) {
-            operands[k] = price;
-        } else {
-            double* scratch = ws.*operand.reciprocal;
-            reciprocals[reciprocalCount] = scratch;
-            reciprocalOf[reciprocalCount] = price;
-            ++reciprocalCount;
-            operands[k] = scratch;
-        }
-    }
+    double* scaled[4];
+    bool scalable[4];
 
-    // One pass clears the index and forms the reciprocals; no element is
+    // The index is cleared before any operand is formed; no element is
     // tested before it is divided by, so a zero price gives an infinity.
-    for (int i = 0; i < count; ++i) {
-        index[i] = 0.0;
-        for (int r = 0; r < reciprocalCount; ++r) reciprocals[r][i] = 1.0 / reciprocalOf[r][i];
+    for (int i = 0; i < count; ++i) index[i] = 0.0;
+    for (int k = 0; k < 4; ++k) {
+        const double* price = pairs[static_cast<std::size_t>(block.operands[k].pair)];
+        double* operand = scaled[k] = ws.*kOperandSlots[k];
+        if (block.operands[k].reciprocal)
+            for (int i = 0; i < count; ++i) operand[i] = 1.0 / price[i];
+        else
+            for (int i = 0; i < count; ++i) operand[i] = price[i];
+        scalable[k] = NormToTrueMax(count, operand) != KESTROVA_E_NOT_NORMALISABLE;
     }
 
     for (int k = 0; k < 6; ++k) {
         const Correlation& step = block.correlations[k];
-        const double c =
-            GetPairCorrShape(count, operands[step.first], operands[step.second], ws.WorkProduct, ws);
+        const double c = scalable[step.first] && scalable[step.second]
+                             ? ShapeSimilarityOfScaled(count, scaled[step.first], scaled[step.second],
+                                                       ws.WorkProduct)
+                             : KESTROVA_E_CORRELATION;
         product = product * c;
         if (c == KESTROVA_E_CORRELATION) return KESTROVA_E_CLUSTER_CORRELATION(blockNumber, k);
         AccumulateSeries(0, count, ws.WorkProduct, index);

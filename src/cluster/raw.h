@@ -16,8 +16,9 @@ void AccumulateSeries(int start, int end, const double* source, double* target);
 // block by block into `indexes` (currency order) and scales it to largest
 // magnitude 1. Returns the product of the thirty coefficients, or the
 // cluster code of the first correlation or scaling that fails; a failing
-// block leaves the later outputs untouched. Uses WorkProduct, WorkRatio,
-// WorkSpectrum, WorkScaled, WorkDeriv, WorkShapeA and WorkShapeB.
+// block leaves the later outputs untouched. Each block keeps its four
+// operands, scaled, in WorkRatio, WorkSpectrum, WorkScaled and WorkDeriv
+// and each correlation's product series in WorkProduct.
 double GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
                             WorkingStorage& ws);

@@ -7,20 +7,20 @@ namespace {
 
 // The tables are checked where they are compiled: every operand of a block
 // quotes the block's currency, as the pair itself where the currency is the
-// base and as a reciprocal where it is the quote; the reciprocals fill the
-// four scratch series in order; and the six correlations take each unordered
-// pair of operands exactly once.
+// base and as a reciprocal where it is the quote; the four operands are
+// four different pairs, reciprocals first (so that they take the scratch
+// series in order); and the six correlations take each unordered pair of
+// operands exactly once.
 constexpr bool BlockIsConsistent(const CurrencyBlock& block) {
-    constexpr ScratchSeries kSlots[] = {&WorkingStorage::WorkRatio, &WorkingStorage::WorkSpectrum,
-                                        &WorkingStorage::WorkScaled, &WorkingStorage::WorkDeriv};
-    int reciprocals = 0;
     int pairsSeen = 0;
+    bool directSeen = false;
     for (const Operand& operand : block.operands) {
         const PairCurrencies& currencies = kPairCurrencies[operand.pair];
         const bool isBase = currencies.base == block.currency;
         if (!isBase && currencies.quote != block.currency) return false;
-        if (isBase != (operand.reciprocal == kNoReciprocal)) return false;
-        if (!isBase && operand.reciprocal != kSlots[reciprocals++]) return false;
+        if (isBase == operand.reciprocal) return false;
+        if (operand.reciprocal && directSeen) return false;
+        directSeen = directSeen || !operand.reciprocal;
         pairsSeen |= 1 << operand.pair;
     }
     int covered = 0;

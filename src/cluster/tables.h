@@ -40,11 +40,11 @@ inline constexpr PairCurrencies kPairCurrencies[kPairCount] = {
 
 // One operand of a currency block: the price of the block's currency in one
 // of the other four. Where the block's currency is the pair's base this is
-// the smoothed pair series itself (reciprocal == nullptr); where it is the
-// quote, the element-wise reciprocal, formed into the named scratch series.
+// the smoothed pair series itself; where it is the quote, its element-wise
+// reciprocal.
 struct Operand {
     Pair pair;
-    ScratchSeries reciprocal;
+    bool reciprocal;
 };
 
 // One shape correlation of a block, by operand index (0 ... 3).
@@ -61,43 +61,31 @@ struct CurrencyBlock {
     Correlation correlations[6];
 };
 
-inline constexpr ScratchSeries kNoReciprocal = nullptr;
+// Where a block keeps operand k while it runs: slot k. Every block lists its
+// reciprocals first, so they take WorkRatio, WorkSpectrum, WorkScaled and
+// WorkDeriv in that order and the direct operands the slots left over.
+inline constexpr ScratchSeries kOperandSlots[4] = {
+    &WorkingStorage::WorkRatio, &WorkingStorage::WorkSpectrum,
+    &WorkingStorage::WorkScaled, &WorkingStorage::WorkDeriv,
+};
 
 // Blocks in currency order; block b (0-based) reports -(100 (b + 1) + 10 + k)
-// for its k-th correlation and -(100 (b + 1) + 16) for its scaling. The
-// reciprocals of a block take WorkRatio, WorkSpectrum, WorkScaled, WorkDeriv
-// in that order; the correlation steps use only WorkShapeA, WorkShapeB and
-// WorkProduct, so they survive the block.
+// for its k-th correlation and -(100 (b + 1) + 16) for its scaling.
 inline constexpr CurrencyBlock kCurrencyBlocks[kCurrencyCount] = {
     {kUSD,
-     {{kEURUSD, &WorkingStorage::WorkRatio},
-      {kGBPUSD, &WorkingStorage::WorkSpectrum},
-      {kUSDCHF, kNoReciprocal},
-      {kUSDJPY, kNoReciprocal}},
+     {{kEURUSD, true}, {kGBPUSD, true}, {kUSDCHF, false}, {kUSDJPY, false}},
      {{0, 1}, {0, 2}, {0, 3}, {1, 3}, {1, 2}, {3, 2}}},
     {kEUR,
-     {{kEURUSD, kNoReciprocal},
-      {kEURGBP, kNoReciprocal},
-      {kEURCHF, kNoReciprocal},
-      {kEURJPY, kNoReciprocal}},
+     {{kEURUSD, false}, {kEURGBP, false}, {kEURCHF, false}, {kEURJPY, false}},
      {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
     {kGBP,
-     {{kEURGBP, &WorkingStorage::WorkRatio},
-      {kGBPUSD, kNoReciprocal},
-      {kGBPCHF, kNoReciprocal},
-      {kGBPJPY, kNoReciprocal}},
+     {{kEURGBP, true}, {kGBPUSD, false}, {kGBPCHF, false}, {kGBPJPY, false}},
      {{1, 2}, {1, 3}, {2, 3}, {0, 1}, {0, 2}, {0, 3}}},
     {kCHF,
-     {{kGBPCHF, &WorkingStorage::WorkRatio},
-      {kUSDCHF, &WorkingStorage::WorkSpectrum},
-      {kEURCHF, &WorkingStorage::WorkScaled},
-      {kCHFJPY, kNoReciprocal}},
+     {{kGBPCHF, true}, {kUSDCHF, true}, {kEURCHF, true}, {kCHFJPY, false}},
      {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
     {kJPY,
-     {{kGBPJPY, &WorkingStorage::WorkRatio},
-      {kUSDJPY, &WorkingStorage::WorkSpectrum},
-      {kEURJPY, &WorkingStorage::WorkScaled},
-      {kCHFJPY, &WorkingStorage::WorkDeriv}},
+     {{kGBPJPY, true}, {kUSDJPY, true}, {kEURJPY, true}, {kCHFJPY, true}},
      {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
 };
 
