@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Builds the release bundles, checks them and puts them into dist/:
+#
+#   Kestrova-<version>-windows.zip          unpacks into the terminal's data folder
+#   kestrova-<version>-linux-<arch>.tar.gz  the install tree of the native build
+#   SHA256SUMS                              checksums of both
+#
+# The checks: the zip holds exactly the expected files; the two DLLs taken
+# from it pass the Windows test program under wine, each beside the program
+# built for its architecture; the unpacked tarball serves the consumer
+# project (tests/consumer) through find_package and pkg-config.
+#
+#   bash scripts/bundle.sh
+#       installs what is missing, configures and builds build-release,
+#       build-release-w32 and build-release-w64 (only the targets it needs)
+#   bash scripts/bundle.sh --from NATIVE W32 W64
+#       bundles three Release build trees (paths from the repository's top)
+#       that are built already, tests included (CI, after check.sh)
+#
+# The version is PROJECT_VERSION of the top-level CMakeLists.txt, read from
+# the configured native build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() { echo "usage: $0 [--from NATIVE_BUILD W32_BUILD W64_BUILD]" >&2; exit 2; }
+
+build() {  # build DIR "targets..." [cmake options...]
+  local dir=$1 targets=$2; shift 2
+  echo "== configure and build $dir"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  # shellcheck disable=SC2086 # the targets are a list of words
+  if ! cmake --build "$dir" -j "$(nproc)" --target $targets >"$dir/build.log" 2>&1; then
+    tail -n 60 "$dir/build.log"
+    exit 1
+  fi
+}
+
+if [ "${1:-}" = --from ]; then
+  [ $# -eq 4 ] || usage
+  native=$2 w32=$3 w64=$4
+else
+  [ $# -eq 0 ] || usage
+  scripts/install-deps.sh all
+  native=build-release w32=build-release-w32 w64=build-release-w64
+  build "$native" "kestrova kestrova_static kestrova_tool"
+  build "$w32" "kestrova kestrova_static kestrova_dll_tests" -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
+  build "$w64" "kestrova kestrova_static kestrova_dll_tests" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
+fi
+
+cache_value() {  # cache_value BUILD_DIR NAME
+  sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"
+}
+version=$(cache_value "$native" CMAKE_PROJECT_VERSION)
+[ -n "$version" ] || { echo "no project version in $native/CMakeCache.txt" >&2; exit 1; }
+for dir in "$native" "$w32" "$w64"; do
+  if [ "$(cache_value "$dir" CMAKE_PROJECT_VERSION)" != "$version" ]; then
+    echo "$dir is configured for another version than $native ($version): reconfigure it" >&2
+    exit 1
+  fi
+  if [ "$(cache_value "$dir" CMAKE_BUILD_TYPE)" != Release ] || [ -n "$(cache_value "$dir" KESTROVA_SANITIZE)" ]; then
+    echo "$dir is not a plain Release build" >&2
+    exit 1
+  fi
+done
+arch=$(uname -m)
+zip_name=Kestrova-$version-windows.zip
+linux_name=kestrova-$version-linux-$arch
+
+# Every file in the bundles gets the time of the last commit, so that the same
+# sources and binaries give the same archives.
+epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+
+# The bundles are made in a folder of their own and moved to dist/ once
+# every check has passed.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$work/out
+mkdir -p "$out" dist
+rm -f dist/Kestrova-*-windows.zip dist/kestrova-*-linux-*.tar.gz dist/SHA256SUMS
+
+# ---- Linux: the install tree -------------------------------------------
+echo "== $linux_name.tar.gz"
+cmake --install "$native" --prefix "$work/$linux_name" --strip >/dev/null
+tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+    -C "$work" -cf - "$linux_name" | gzip -9n >"$out/$linux_name.tar.gz"
+
+# ---- Windows: the terminal's data folder --------------------------------
+echo "== $zip_name"
+crlf() { sed 's/\r*$/\r/'; }  # line ends of the text files for Windows readers
+zip_root=$work/zip
+for bits in 32 64; do
+  build_dir=$w32 mql=MQL4
+  [ $bits = 64 ] && build_dir=$w64 mql=MQL5
+  cmake --install "$build_dir" --prefix "$work/install-w$bits" --strip >/dev/null
+  mkdir -p "$zip_root/$mql/Libraries"
+  cp "$work/install-w$bits/bin/Kestrova.dll" "$zip_root/$mql/Libraries/"
+done
+for folder in Include Indicators Scripts; do
+  mkdir -p "$zip_root/MQL4/$folder"
+  cp mql4/$folder/*.mq[h4] "$zip_root/MQL4/$folder/"
+done
+sed "s/@VERSION@/$version/g" packaging/README-windows.txt | crlf >"$zip_root/Kestrova-README.txt"
+crlf <LICENSE >"$zip_root/Kestrova-LICENSE.txt"
+crlf <packaging/THIRD-PARTY-NOTICES.txt >"$zip_root/Kestrova-THIRD-PARTY-NOTICES.txt"
+# Sorted names, one time, no extra attributes (-X), no folder entries (-D).
+find "$zip_root" -exec touch -h -d "@$epoch" {} +
+(cd "$zip_root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
+   TZ=UTC zip -q -9 -X -D "$out/$zip_name" -@)
+
+(cd "$out" && sha256sum "$zip_name" "$linux_name.tar.gz" >SHA256SUMS)
+
+# ---- Checks ---------------------------------------------------------------
+fail() { echo "bundle check failed: $*" >&2; exit 1; }
+
+echo "== check: file list of $zip_name"
+expected="Kestrova-LICENSE.txt
+Kestrova-README.txt
+Kestrova-THIRD-PARTY-NOTICES.txt
+MQL4/Include/Kestrova.mqh
+MQL4/Include/KestrovaChart.mqh
+MQL4/Indicators/KestrovaNDIndexes.mq4
+MQL4/Indicators/KestrovaPairSignals.mq4
+MQL4/Libraries/Kestrova.dll
+MQL4/Scripts/KestrovaSelfCheck.mq4
+MQL5/Libraries/Kestrova.dll"
+listed=$(unzip -Z1 "$out/$zip_name" | LC_ALL=C sort)
+[ "$listed" = "$expected" ] || fail "$zip_name holds
+$listed
+expected
+$expected"
+
+echo "== check: the DLLs from $zip_name under the Windows test program"
+unzip -q "$out/$zip_name" -d "$work/unzipped"
+for bits in 32 64; do
+  build_dir=$w32 mql=MQL4
+  [ $bits = 64 ] && build_dir=$w64 mql=MQL5
+  dir=$work/dll-test-w$bits
+  mkdir "$dir"
+  cp "$build_dir/tests/windows/kestrova_dll_tests.exe" "$dir/"
+  cp "$work/unzipped/$mql/Libraries/Kestrova.dll" "$dir/"
+  if ! WINEDEBUG=-all wine "$dir/kestrova_dll_tests.exe" >"$dir/log" 2>&1; then
+    tail -n 40 "$dir/log"
+    fail "$mql/Libraries/Kestrova.dll fails the $bits-bit Windows test program"
+  fi
+  echo "   $mql/Libraries/Kestrova.dll: $(grep -E '^\[  PASSED  \]' "$dir/log")"
+done
+
+echo "== check: $linux_name.tar.gz with the consumer project"
+mkdir "$work/untarred"
+tar -C "$work/untarred" -xzf "$out/$linux_name.tar.gz"
+[ "$(ls "$work/untarred")" = "$linux_name" ] || fail "the tarball does not unpack into one folder $linux_name"
+tree=$work/untarred/$linux_name
+for file in bin/kestrova include/kestrova.h lib/libkestrova.a "lib/libkestrova.so.${version%%.*}" \
+            share/doc/Kestrova/LICENSE share/doc/Kestrova/THIRD-PARTY-NOTICES.txt; do
+  [ -e "$tree/$file" ] || fail "the tarball lacks $file"
+done
+if ! cmake -DPREFIX="$tree" -DWORK_DIR="$work/consumer" -DVERSION="$version" \
+       -P tests/consumer/check_installed.cmake >"$work/consumer.log" 2>&1; then
+  cat "$work/consumer.log"
+  fail "the consumer project does not work with the unpacked tarball"
+fi
+grep -E 'all checks passed' "$work/consumer.log" | sed 's/^-- /   /'
+
+(cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS"
+mv "$out/$zip_name" "$out/$linux_name.tar.gz" "$out/SHA256SUMS" dist/
+echo "== dist/"
+(cd dist && ls -l "$zip_name" "$linux_name.tar.gz" SHA256SUMS && cat SHA256SUMS)
