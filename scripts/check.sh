@@ -28,4 +28,7 @@ for dir in build build-w32 build-w64; do
   echo "== tests in $dir"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 900 || status=1
 done
+
+echo "== release bundles from these builds, with their checks"
+bash scripts/bundle.sh --from build build-w32 build-w64 || status=1
 exit $status
