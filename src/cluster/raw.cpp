@@ -1,26 +1,12 @@
 #include "cluster/raw.h"
 
-#include <cmath>
-
 #include "kestrova.h"
+#include "series/correlate.h"
 #include "series/normalise.h"
 #include "series/smoothing.h"
 
 namespace kestrova {
 namespace {
-
-// The similarity step of GetPairCorrShape on two series already scaled to
-// largest magnitude 1: s = 1 - rms(a - b), product := (s * a) * b.
-double ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product) {
-    double q = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const double d = a[i] - b[i];
-        q = q + d * d;
-    }
-    const double s = 1.0 - std::sqrt(q / n);
-    for (int i = 0; i < n; ++i) product[i] = (s * a[i]) * b[i];
-    return s;
-}
 
 // Builds one currency's index into `index`. Returns 0.0 when the block
 // succeeds, else its cluster code; multiplies every coefficient into

@@ -49,6 +49,10 @@ double GetPairCorrShape(int n, const double* first, const double* second, double
     }
     if (NormToTrueMax(n, a) == KESTROVA_E_NOT_NORMALISABLE) return KESTROVA_E_CORRELATION;
     if (NormToTrueMax(n, b) == KESTROVA_E_NOT_NORMALISABLE) return KESTROVA_E_CORRELATION;
+    return ShapeSimilarityOfScaled(n, a, b, product);
+}
+
+double ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product) {
     double q = 0.0;
     for (int i = 0; i < n; ++i) {
         const double d = a[i] - b[i];

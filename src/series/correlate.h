@@ -19,4 +19,9 @@ double GetPairCorrLinear(int n, const double* first, const double* second, doubl
 double GetPairCorrShape(int n, const double* first, const double* second, double* product,
                         WorkingStorage& ws);
 
+// The similarity step of GetPairCorrShape on two windows already scaled to
+// largest magnitude 1: s = 1 - sqrt(sum of (a - b)^2 / n), then
+// product := (s * a) * b. Returns s.
+double ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product);
+
 }  // namespace kestrova
