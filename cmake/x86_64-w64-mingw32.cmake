@@ -5,29 +5,6 @@
 # The -posix compilers use the POSIX thread model, so std::thread works in
 # the tests. The tests run under wine, which CTest and test discovery start
 # as the emulator of every test program.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(_mingw_triple x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${_mingw_triple}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${_mingw_triple}-g++-posix)
-set(CMAKE_RC_COMPILER ${_mingw_triple}-windres)
-
-set(CMAKE_FIND_ROOT_PATH /usr/${_mingw_triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Debian ships no wine64 command on the PATH: /usr/bin/wine starts 64-bit
-# programs too, through the 64-bit loader.
-find_program(KESTROVA_WINE NAMES wine wine64 REQUIRED)
-# CTest waits for every process that holds a test's output pipe. A wine
-# program started cold also starts the wine server and its services, which
-# inherit that pipe and stay up a few seconds after the program ends, so
-# every test would wait for them. The emulator therefore first runs a no-op
-# with its output detached, which brings them up (or finds them up, in a few
-# milliseconds), and then the program itself. (No ";" in the script: the
-# emulator is a CMake list.)
-set(CMAKE_CROSSCOMPILING_EMULATOR /bin/sh -c
-    "('${KESTROVA_WINE}' cmd /c exit </dev/null >/dev/null 2>&1 || true) && exec '${KESTROVA_WINE}' \"$0\" \"$@\"")
+include(${CMAKE_CURRENT_LIST_DIR}/MingwToolchain.cmake)
