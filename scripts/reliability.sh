@@ -50,10 +50,13 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp
 export TSAN_OPTIONS=suppressions=$PWD/tests/fuzz/tsan.supp
 
-build build-asan all -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DKESTROVA_SANITIZE=address,undefined
-build build-tsan all -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DKESTROVA_SANITIZE=thread
-build build-fuzz kestrova_fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKESTROVA_SANITIZE=address,undefined -DKESTROVA_FUZZ=ON
+# Compilers by full path: a name that differs from the cached path makes
+# CMake drop the cache, and the options given with it, on a second run.
+gcc=(-DCMAKE_C_COMPILER="$(command -v gcc)" -DCMAKE_CXX_COMPILER="$(command -v g++)")
+clang=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)")
+build build-asan all "${gcc[@]}" -DKESTROVA_SANITIZE=address,undefined
+build build-tsan all "${gcc[@]}" -DKESTROVA_SANITIZE=thread
+build build-fuzz kestrova_fuzz "${clang[@]}" -DKESTROVA_SANITIZE=address,undefined -DKESTROVA_FUZZ=ON
 
 status=0
 for dir in build-asan build-tsan; do

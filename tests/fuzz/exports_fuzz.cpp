@@ -9,8 +9,8 @@
 //   - a call the parameter rules refuse returns exactly the rule's status;
 //   - two runs on equal inputs, over stack memory filled with different
 //     garbage and with the fast transforms on SSE2 and on AVX2, give the
-//     same bits: no call reads scratch it has not written, and the
-//     instruction set does not change a result;
+//     same bits (any NaN counting as any other): no call reads scratch it
+//     has not written, and the instruction set does not change a result;
 //   - read-only inputs (first, second, input) are left as they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -251,15 +251,28 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
+// The same bits, except that any NaN equals any NaN. Which NaN an operation
+// passes on (its sign and payload) depends on the order in which the
+// compiler puts the operands of an addition or a multiplication, so it
+// differs between the SSE2 and the AVX2 code and between builds.
+bool SameValue(double a, double b) { return kestrova_test::SameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
+
+bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameValue(a[i], b[i])) return false;
+    return true;
+}
+
 void Check(const Call& c) {
     Outcome a, b;
     if (!RunOnce(c, 0x00, kestrova::SimdLevel::kSse2, a)) return;
     if (c.status != 0 && !(a.result == c.status)) Fail(c, "a refused call returned another result");
     RunOnce(c, 0xFF, kestrova::SimdLevel::kAvx2, b);
-    if (!kestrova_test::SameBits(a.result, b.result))
+    if (!SameValue(a.result, b.result))
         Fail(c, "the result depends on leftover stack contents or on the instruction set");
     for (std::size_t i = 0; i < a.series.size(); ++i) {
-        if (!SameBits(a.series[i], b.series[i]))
+        if (!SameValues(a.series[i], b.series[i]))
             Fail(c, "a series depends on leftover stack contents or on the instruction set");
         bool shared = false;
         for (int s : c.sharedWith) shared = shared || s == static_cast<int>(i);

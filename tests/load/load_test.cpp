@@ -76,7 +76,7 @@ TEST(Load, EveryExportOnManyThreadsMatchesSerial) {
         for (std::uint64_t seed = 1; seed <= 5; ++seed)
             ASSERT_TRUE(SameObservation(jobs[j](seed), jobs[j](seed)))
                 << AllExports()[j].name << " gives different results for equal calls (seed " << seed << ")";
-    ExpectThreadsMatchSerial(jobs, 16, 2);
+    ExpectThreadsMatchSerial(jobs, 16, 4);
 }
 
 }  // namespace
