@@ -3,6 +3,7 @@
 // bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -60,18 +61,36 @@ TEST(FastSmoothing, GetSmoothingIsTheDirectEvaluation) {
 }
 
 TEST(FastSmoothing, InfinitiesAndNaNsGiveTheDirectBits) {
+    // One odd element: every NaN that arises is that element's NaN or the
+    // one the processor makes of infinity minus infinity, so the bits agree.
+    // A NaN and an infinity together make two different NaNs meet, and which
+    // of them an addition passes on depends on the order the compiler gives
+    // its operands, so there only the places of the NaNs must agree.
     auto ws = std::make_unique<WorkingStorage>();
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double first, second;
+        bool exact;
+    } const cases[] = {{inf, 1.0, true}, {-inf, 1.0, true}, {nan, 1.0, true}, {-nan, 1.0, true},
+                       {1e308, 1.0, true}, {nan, inf, false}, {inf, -inf, true}};
     Random rng(6);
     for (auto level : AvailableLevels()) {
         const ForcedLevel forced(level);
-        for (double odd : {inf, -inf, nan, 1e308})
+        for (const Case& c : cases)
             for (int n : {10, 100}) {
                 Series walk = RandomWalk(rng, n, 1.3);
-                walk[static_cast<std::size_t>(n / 3)] = odd;
+                walk[static_cast<std::size_t>(n / 3)] = c.first;
+                if (c.second != 1.0) walk[static_cast<std::size_t>(n / 2)] = c.second;
                 Series series = walk;
                 kestrova::GetSmoothing(n, 1, 1.5, 0.2, series.data(), *ws);
-                EXPECT_TRUE(Same(DirectSmoothing(walk, 1, 1.5, 0.2), series.data())) << odd << " " << n;
+                const Series expected = DirectSmoothing(walk, 1, 1.5, 0.2);
+                for (int i = 0; i < n; ++i) {
+                    const double e = expected[static_cast<std::size_t>(i)], g = series[static_cast<std::size_t>(i)];
+                    if (c.exact)
+                        EXPECT_TRUE(SameBits(e, g)) << c.first << " " << c.second << " " << n << " " << i;
+                    else
+                        EXPECT_TRUE(SameBits(e, g) || (std::isnan(e) && std::isnan(g))) << n << " " << i;
+                }
             }
     }
 }
