@@ -42,6 +42,47 @@ bool Same(const Series& a, const double* b) {
     return true;
 }
 
+// The spectral stage alone: the five-point smoother after it could round a
+// one-bit difference away.
+Series DirectFilter(Series s, double width, double damping) {
+    const int n = static_cast<int>(s.size());
+    Series spectrum(s.size());
+    kestrova::DctForward(n, s.data(), spectrum.data());
+    kestrova::DctWeight(n, width, damping, spectrum.data());
+    kestrova::DctInverse(n, s.data(), spectrum.data());
+    return s;
+}
+
+TEST(FastSmoothing, TheSpectralStageIsTheDirectTransformsForOneSeriesAndForMany) {
+    Random rng(4);
+    for (auto level : AvailableLevels()) {
+        const ForcedLevel forced(level);
+        for (int n : kLengths)
+            for (const Weighting& w : kWeightings) {
+                const Series walk = RandomWalk(rng, n, 1.3, 0.01);
+                Series series = walk;
+                double* const one[] = {series.data()};
+                ASSERT_TRUE(kestrova::FilterSpectrally(n, w.width, w.damping, one, 1));
+                EXPECT_TRUE(Same(DirectFilter(walk, w.width, w.damping), series.data()))
+                    << n << " " << w.width << " " << w.damping;
+            }
+        for (int n : {13, 750})
+            for (int count = 2; count <= 10; ++count) {
+                if (n == 750 && count != 10) continue;
+                std::vector<Series> walks;
+                std::vector<double*> pointers;
+                for (int s = 0; s < count; ++s) walks.push_back(RandomWalk(rng, n, 0.5 + s, 0.01));
+                const std::vector<Series> originals = walks;
+                for (auto& walk : walks) pointers.push_back(walk.data());
+                ASSERT_TRUE(kestrova::FilterSpectrally(n, 4.0, 0.05, pointers.data(), count));
+                for (int s = 0; s < count; ++s)
+                    EXPECT_TRUE(Same(DirectFilter(originals[static_cast<std::size_t>(s)], 4.0, 0.05),
+                                     walks[static_cast<std::size_t>(s)].data()))
+                        << n << " count " << count << " series " << s;
+            }
+    }
+}
+
 TEST(FastSmoothing, GetSmoothingIsTheDirectEvaluation) {
     auto ws = std::make_unique<WorkingStorage>();
     Random rng(5);
