@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every target (native library, tools and
 # tests; the 32-bit and the 64-bit Kestrova.dll with their Windows tests) and
-# runs every test, native and under wine.
+# runs every test, native and under wine; then builds and checks the release
+# bundles, and runs the sanitizer builds and the bounded fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -31,4 +32,7 @@ done
 
 echo "== release bundles from these builds, with their checks"
 bash scripts/bundle.sh --from build build-w32 build-w64 || status=1
+
+echo "== sanitizer builds, the load test under ThreadSanitizer, bounded fuzzing"
+bash scripts/reliability.sh || status=1
 exit $status
