@@ -8,8 +8,9 @@
  * in 10 ... 750. Results are either the function's value or a negative
  * status code (KESTROVA_E_*), returned as an int32 or as a double of the same
  * value. Calls on different threads are independent: each call keeps its
- * working storage on its own stack (about 110 KB at most) and allocates
- * nothing.
+ * working storage on its own stack (about 150 KB at most) and allocates
+ * nothing; the spectral smoothing shares read-only cosine tables (static,
+ * up to 17.4 MiB) that never change a result.
  */
 #ifndef KESTROVA_H
 #define KESTROVA_H
