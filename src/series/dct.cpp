@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "frame/storage.h"
+#include "series/dct_weights.h"
+
 namespace kestrova {
 
 DctFactors::DctFactors(int n)
@@ -19,15 +22,9 @@ void DctForward(int n, const double* series, double* spectrum) {
 }
 
 void DctWeight(int n, double width, double damping, double* spectrum) {
-    const double step = 6.283185307 / static_cast<double>(n - 1);
-    for (int k = 0; k < n; ++k) {
-        const double omega = static_cast<double>(k) * step;
-        const double u = omega * width;
-        const double q = omega * omega + 1.0;
-        // The 1e-9 in numerator and denominator makes H exactly 1 at u = 0.
-        const double h = (std::sin(u) + 1e-9) / (u + 1e-9);
-        spectrum[k] = (h * spectrum[k]) / (h * h + damping * q);
-    }
+    double sinc[kMaxBars], denominator[kMaxBars];
+    SpectralWeightParts(n, width, damping, sinc, denominator);
+    for (int k = 0; k < n; ++k) spectrum[k] = (sinc[k] * spectrum[k]) / denominator[k];
 }
 
 void DctInverse(int n, double* series, const double* spectrum) {

@@ -10,6 +10,7 @@ void SpectralWeightParts(int n, double width, double damping, double* sinc, doub
         const double omega = static_cast<double>(k) * step;
         const double u = omega * width;
         const double q = omega * omega + 1.0;
+        // The 1e-9 in numerator and denominator makes H exactly 1 at u = 0.
         const double h = (std::sin(u) + 1e-9) / (u + 1e-9);
         sinc[k] = h;
         denominator[k] = h * h + damping * q;
