@@ -1,6 +1,6 @@
 // Orthonormal cosine transforms and the spectral weighting, evaluated
 // directly: one cosine per term, N * N terms per transform. They are the
-// reference that any faster evaluation must match bit for bit. N >= 2;
+// reference that any faster evaluation must match bit for bit. 2 <= N <= 750;
 // series and spectrum are distinct arrays.
 #pragma once
 
