@@ -63,7 +63,7 @@ void AddInputOptions(CLI::App& app, CommandLine& c) {
 
 void AddLayerOptions(CLI::App& app, CommandLine& c, Layer layer) {
     const char* group = "Layer parameters (passed to the library's export unchanged; it checks them)";
-    LayerParams& p = c.spec.params;
+    LayerParams& p = c.request.params;
     app.add_option("--count", p.count, "Bars per window, 10 ... 750: each value is computed from this many bars")
         ->capture_default_str()
         ->group(group);
@@ -114,7 +114,7 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, const char* name, Layer laye
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub->callback([&c, layer] {
         c.command = Command::Layer;
-        c.spec.layer = layer;
+        c.request.layer = layer;
     });
     if (layer != Layer::Raw && layer != Layer::ND) {
         sub->add_option("pair", pairName, fmt::format("The pair, in any case: {}", PairList()))
@@ -209,9 +209,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    if (!pairName.empty()) c.spec.pair = *FindPair(pairName);
+    if (!pairName.empty()) c.request.pair = *FindPair(pairName);
     if (c.command == Command::Strength) {
-        c.spec.layer = Layer::ND;
+        c.request.layer = Layer::ND;
         c.plot = strengthPlot;
     }
     return std::nullopt;

@@ -16,7 +16,7 @@ enum class Command {
 
 struct CommandLine {
     Command command = Command::Strength;
-    LayerSpec spec;
+    LayerSpec request;
     InputOptions input;
     std::string from, to;  // bar range of the output, as given
     int last = 0;          // only the last N bars (0: all)

@@ -34,35 +34,35 @@ SeriesTable ChartSeries(const SeriesTable& table) {
 }  // namespace
 
 int RunLayerCommand(const CommandLine& command) {
-    const LayerSpec& spec = command.spec;
+    const LayerSpec& request = command.request;
     const PriceTable prices = LoadInput(command);
     const int lastBar = LastBarAtOrBefore(prices, command.to);
     LayerRun run;
     std::string kind;
     if (command.window) {
-        if (lastBar + 1 < spec.params.count) {
+        if (lastBar + 1 < request.params.count) {
             throw InputError(fmt::format("{}: {} bars up to {}, fewer than --count {}", prices.source, lastBar + 1,
-                                         command.to, spec.params.count));
+                                         command.to, request.params.count));
         }
-        run = SingleWindow(prices, spec, lastBar);
+        run = SingleWindow(prices, request, lastBar);
         kind = "one window";
     } else {
-        int firstBar = std::max(FirstBarAtOrAfter(prices, command.from), spec.params.count - 1);
+        int firstBar = std::max(FirstBarAtOrAfter(prices, command.from), request.params.count - 1);
         if (command.last > 0) firstBar = std::max(firstBar, lastBar - command.last + 1);
         if (firstBar > lastBar) {
             throw InputError(fmt::format("{}: no bar in the requested range ends a full window of {} bars",
-                                         prices.source, spec.params.count));
+                                         prices.source, request.params.count));
         }
-        run = RunRolling(prices, spec, firstBar, lastBar, command);
+        run = RunRolling(prices, request, firstBar, lastBar, command);
         kind = "rolling history";
     }
     if (run.failure) {
-        fmt::print(stderr, "kestrova: {}\n", FailureMessage(prices, spec, *run.failure));
+        fmt::print(stderr, "kestrova: {}\n", FailureMessage(prices, request, *run.failure));
         return kExitStatus;
     }
     if (!command.plot.empty()) {
-        const ChartText text{fmt::format("{}, {} ({})", LayerTitle(spec), kind, ExportName(spec)),
-                             fmt::format("{}; {}", ParameterText(spec), prices.source), YLabel(spec.layer)};
+        const ChartText text{fmt::format("{}, {} ({})", LayerTitle(request), kind, ExportName(request)),
+                             fmt::format("{}; {}", ParameterText(request), prices.source), YLabel(request.layer)};
         PlotChart(ChartSeries(run.table), text, command.plot);
         if (!command.quiet) fmt::print(stderr, "chart: {}\n", command.plot);
     }

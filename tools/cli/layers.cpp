@@ -23,8 +23,8 @@ constexpr FamilyExport kFamily[kPairCount] = {
 
 }  // namespace
 
-int SeriesCount(const LayerSpec& spec) {
-    switch (spec.layer) {
+int SeriesCount(const LayerSpec& request) {
+    switch (request.layer) {
     case Layer::Raw:
     case Layer::ND: return kCurrencyCount;
     case Layer::Pair: return 4;
@@ -34,51 +34,51 @@ int SeriesCount(const LayerSpec& spec) {
     return 3;
 }
 
-std::vector<std::string> SeriesNames(const LayerSpec& spec) {
-    if (spec.layer == Layer::Raw || spec.layer == Layer::ND) return {kCurrencyNames.begin(), kCurrencyNames.end()};
-    std::vector<std::string> names = {std::string(kPairNames[spec.pair]), std::string(BaseCurrency(spec.pair)),
-                                      std::string(QuoteCurrency(spec.pair))};
-    if (spec.layer == Layer::Pair) names.push_back("energy");
+std::vector<std::string> SeriesNames(const LayerSpec& request) {
+    if (request.layer == Layer::Raw || request.layer == Layer::ND) return {kCurrencyNames.begin(), kCurrencyNames.end()};
+    std::vector<std::string> names = {std::string(kPairNames[request.pair]), std::string(BaseCurrency(request.pair)),
+                                      std::string(QuoteCurrency(request.pair))};
+    if (request.layer == Layer::Pair) names.push_back("energy");
     return names;
 }
 
-std::string ExportName(const LayerSpec& spec) {
-    switch (spec.layer) {
+std::string ExportName(const LayerSpec& request) {
+    switch (request.layer) {
     case Layer::Raw: return "GetRawClusterIndexes";
     case Layer::ND: return "GetNDClusterIndexes";
     case Layer::Pair: return "GetNormDiffIndexPair";
-    case Layer::Family: return fmt::format("GetNormDiffIndex{}", kPairNames[spec.pair]);
+    case Layer::Family: return fmt::format("GetNormDiffIndex{}", kPairNames[request.pair]);
     case Layer::Signals: break;
     }
     return "GetNDIRHTSignals";
 }
 
-std::string LayerTitle(const LayerSpec& spec) {
-    switch (spec.layer) {
+std::string LayerTitle(const LayerSpec& request) {
+    switch (request.layer) {
     case Layer::Raw: return "Raw cluster indexes";
     case Layer::ND: return "ND cluster indexes";
-    case Layer::Pair: return fmt::format("{} differential index", kPairNames[spec.pair]);
-    case Layer::Family: return fmt::format("{} differentials (per-pair export)", kPairNames[spec.pair]);
+    case Layer::Pair: return fmt::format("{} differential index", kPairNames[request.pair]);
+    case Layer::Family: return fmt::format("{} differentials (per-pair export)", kPairNames[request.pair]);
     case Layer::Signals: break;
     }
-    return fmt::format("{} IRHT signals", kPairNames[spec.pair]);
+    return fmt::format("{} IRHT signals", kPairNames[request.pair]);
 }
 
-std::string ParameterText(const LayerSpec& spec) {
-    const LayerParams& p = spec.params;
+std::string ParameterText(const LayerSpec& request) {
+    const LayerParams& p = request.params;
     std::string text = fmt::format("count {}, mode {}, width {}, damping {}", p.count, p.mode, p.width, p.damping);
-    if (spec.layer == Layer::ND || spec.layer == Layer::Pair || spec.layer == Layer::Signals) {
+    if (request.layer == Layer::ND || request.layer == Layer::Pair || request.layer == Layer::Signals) {
         text += fmt::format(", shift {}", p.shift);
     }
-    if (spec.layer != Layer::Raw) text += fmt::format(", scale {}", p.scale);
-    if (spec.layer == Layer::Signals) text += fmt::format(", softening {}", p.softening);
+    if (request.layer != Layer::Raw) text += fmt::format(", scale {}", p.scale);
+    if (request.layer == Layer::Signals) text += fmt::format(", softening {}", p.softening);
     return text;
 }
 
-double CallLayer(const LayerSpec& spec, double* const* in, double* const* out) {
-    const LayerParams& p = spec.params;
-    const int channel = spec.pair + 1;
-    switch (spec.layer) {
+double CallLayer(const LayerSpec& request, double* const* in, double* const* out) {
+    const LayerParams& p = request.params;
+    const int channel = request.pair + 1;
+    switch (request.layer) {
     case Layer::Raw:
         return GetRawClusterIndexes(p.count, p.mode, p.width, p.damping, in[0], in[1], in[2], in[3], in[4], in[5],
                                     in[6], in[7], in[8], in[9], out[0], out[1], out[2], out[3], out[4]);
@@ -91,7 +91,7 @@ double CallLayer(const LayerSpec& spec, double* const* in, double* const* out) {
                                     out[3]);
     case Layer::Family:
         // The export writes base, quote, pair; the tool's columns are pair, base, quote.
-        return kFamily[spec.pair](p.count, p.mode, p.width, p.damping, p.scale, in[0], in[1], in[2], in[3], in[4],
+        return kFamily[request.pair](p.count, p.mode, p.width, p.damping, p.scale, in[0], in[1], in[2], in[3], in[4],
                                   in[5], in[6], in[7], in[8], in[9], out[1], out[2], out[0]);
     case Layer::Signals: break;
     }
@@ -99,9 +99,9 @@ double CallLayer(const LayerSpec& spec, double* const* in, double* const* out) {
                             in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1], out[2]);
 }
 
-bool IsFailure(const LayerSpec& spec, double result) {
+bool IsFailure(const LayerSpec& request, double result) {
     if (std::isnan(result)) return true;
-    if (spec.layer == Layer::Raw) return IsStatusCode(result);
+    if (request.layer == Layer::Raw) return IsStatusCode(result);
     return result < 0.0;
 }
 

@@ -36,24 +36,24 @@ struct LayerSpec {
 // Number and names of the series a layer writes, in the tool's column order:
 // the five currencies USD ... JPY, or pair, base, quote (and energy for the
 // pair layer), named "EURUSD", "EUR", "USD", "energy".
-int SeriesCount(const LayerSpec& spec);
-std::vector<std::string> SeriesNames(const LayerSpec& spec);
+int SeriesCount(const LayerSpec& request);
+std::vector<std::string> SeriesNames(const LayerSpec& request);
 
 // The export's name ("GetNDClusterIndexes", "GetNormDiffIndexEURUSD").
-std::string ExportName(const LayerSpec& spec);
+std::string ExportName(const LayerSpec& request);
 // A short title ("ND cluster indexes", "EURUSD IRHT signals").
-std::string LayerTitle(const LayerSpec& spec);
+std::string LayerTitle(const LayerSpec& request);
 // The parameters the layer takes, as "count 100, mode 1, width 0, ...".
-std::string ParameterText(const LayerSpec& spec);
+std::string ParameterText(const LayerSpec& request);
 
 // Calls the layer's export on `pairs` (ten series of params.count elements,
-// smoothed in place) and writes SeriesCount(spec) series into `outputs`.
+// smoothed in place) and writes SeriesCount(request) series into `outputs`.
 // Returns the export's result.
-double CallLayer(const LayerSpec& spec, double* const* pairs, double* const* outputs);
+double CallLayer(const LayerSpec& request, double* const* pairs, double* const* outputs);
 
 // Whether a result means the outputs are not the layer's series: a status
 // code, a NaN, and for the layers above the raw one any negative value (they
 // pass a negative result of a lower layer on without writing their outputs).
-bool IsFailure(const LayerSpec& spec, double result);
+bool IsFailure(const LayerSpec& request, double result);
 
 }  // namespace kestrova_cli

@@ -24,12 +24,12 @@ public:
     }
 
     // Copies bars lastBar - count + 1 ... lastBar and calls the layer.
-    double Run(const PriceTable& table, const LayerSpec& spec, int lastBar) {
+    double Run(const PriceTable& table, const LayerSpec& request, int lastBar) {
         const int start = lastBar - count_ + 1;
         for (int p = 0; p < kPairCount; ++p) {
             std::copy_n(table.prices[p].begin() + start, count_, pricePointers_[p]);
         }
-        return CallLayer(spec, pricePointers_.data(), outputPointers_.data());
+        return CallLayer(request, pricePointers_.data(), outputPointers_.data());
     }
 
     // Element i of output series s of the last call.
@@ -42,9 +42,9 @@ private:
     std::vector<double*> outputPointers_;
 };
 
-SeriesTable EmptyTable(const LayerSpec& spec, int rows) {
+SeriesTable EmptyTable(const LayerSpec& request, int rows) {
     SeriesTable table;
-    table.names = SeriesNames(spec);
+    table.names = SeriesNames(request);
     table.times.resize(static_cast<std::size_t>(rows));
     table.columns.assign(table.names.size(), std::vector<double>(static_cast<std::size_t>(rows)));
     return table;
@@ -52,13 +52,13 @@ SeriesTable EmptyTable(const LayerSpec& spec, int rows) {
 
 }  // namespace
 
-LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& spec, int firstBar, int lastBar, int threads,
+LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar, int threads,
                         const ProgressFn& progress) {
-    const int count = spec.params.count;
+    const int count = request.params.count;
     firstBar = std::max(firstBar, count - 1);
     const int rows = std::max(lastBar - firstBar + 1, 0);
-    const int seriesCount = SeriesCount(spec);
-    LayerRun run{EmptyTable(spec, rows), std::nullopt};
+    const int seriesCount = SeriesCount(request);
+    LayerRun run{EmptyTable(request, rows), std::nullopt};
     std::vector<double> results(static_cast<std::size_t>(rows));
 
     constexpr int kChunk = 8;  // windows claimed at once
@@ -75,9 +75,9 @@ LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& spec, int fir
                 // Rows after a failure are not needed: the earliest failure is reported.
                 if (row > firstFailure.load()) break;
                 const int bar = firstBar + row;
-                const double result = buffers.Run(prices, spec, bar);
+                const double result = buffers.Run(prices, request, bar);
                 results[row] = result;
-                if (IsFailure(spec, result)) {
+                if (IsFailure(request, result)) {
                     int seen = firstFailure.load();
                     while (row < seen && !firstFailure.compare_exchange_weak(seen, row)) {
                     }
@@ -109,20 +109,20 @@ LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& spec, int fir
     if (firstFailure.load() != INT_MAX) {
         const int row = firstFailure.load();
         run.failure = LayerFailure{firstBar + row, results[row]};
-        run.table = EmptyTable(spec, 0);
+        run.table = EmptyTable(request, 0);
     }
     return run;
 }
 
-LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& spec, int lastBar) {
-    const int count = spec.params.count;
-    WindowBuffers buffers(count, SeriesCount(spec));
-    const double result = buffers.Run(prices, spec, lastBar);
-    if (IsFailure(spec, result)) return {EmptyTable(spec, 0), LayerFailure{lastBar, result}};
-    LayerRun run{EmptyTable(spec, std::max(count, 0)), std::nullopt};
+LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& request, int lastBar) {
+    const int count = request.params.count;
+    WindowBuffers buffers(count, SeriesCount(request));
+    const double result = buffers.Run(prices, request, lastBar);
+    if (IsFailure(request, result)) return {EmptyTable(request, 0), LayerFailure{lastBar, result}};
+    LayerRun run{EmptyTable(request, std::max(count, 0)), std::nullopt};
     for (int i = 0; i < count; ++i) {
         run.table.times[i] = prices.times[lastBar - count + 1 + i];
-        for (int s = 0; s < SeriesCount(spec); ++s) run.table.columns[s][i] = buffers.Output(s, i);
+        for (int s = 0; s < SeriesCount(request); ++s) run.table.columns[s][i] = buffers.Output(s, i);
     }
     return run;
 }

@@ -30,11 +30,11 @@ using ProgressFn = std::function<void(int done, int total)>;
 // window's last bar, so row b holds what the layer showed at bar b without
 // looking ahead. Runs on `threads` threads; each window's call is independent,
 // so the output is the same for any number of threads.
-LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& spec, int firstBar, int lastBar, int threads,
+LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar, int threads,
                         const ProgressFn& progress);
 
 // One call over the count bars ending at `lastBar`: all count values of
 // every series, as the layer returns them on that bar.
-LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& spec, int lastBar);
+LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& request, int lastBar);
 
 }  // namespace kestrova_cli

@@ -14,7 +14,7 @@ PriceTable LoadInput(const CommandLine& command) {
     PriceTable prices = LoadPrices(command.input, note);
     if (!command.quiet) fmt::print(stderr, "{}\n", note);
     if (prices.Bars() == 0) throw InputError(fmt::format("{}: no bars: expected one row per bar", prices.source));
-    const int count = command.spec.params.count;
+    const int count = command.request.params.count;
     if (count >= 1 && prices.Bars() < count) {
         throw InputError(fmt::format("{}: {} bars, fewer than --count {}: expected at least {} bars", prices.source,
                                      prices.Bars(), count, count));
@@ -42,16 +42,16 @@ int FirstBarAtOrAfter(const PriceTable& prices, const std::string& time) {
     return time.empty() ? 0 : FirstBarAtOrAfter(prices, *ParseTimestamp(time));
 }
 
-std::string FailureMessage(const PriceTable& prices, const LayerSpec& spec, const LayerFailure& failure) {
+std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, const LayerFailure& failure) {
     const TimeFormat format = ChooseTimeFormat(prices.times);
-    return fmt::format("{} on the {} bars ending {}: {}", ExportName(spec), spec.params.count,
+    return fmt::format("{} on the {} bars ending {}: {}", ExportName(request), request.params.count,
                        FormatTimestamp(prices.times[failure.bar], format), DescribeResult(failure.result));
 }
 
-LayerRun RunRolling(const PriceTable& prices, const LayerSpec& spec, int firstBar, int lastBar,
+LayerRun RunRolling(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar,
                     const CommandLine& command) {
-    ProgressBar bar(fmt::format("{} rolling history", ExportName(spec)), !command.quiet);
-    return RollingHistory(prices, spec, firstBar, lastBar, command.threads,
+    ProgressBar bar(fmt::format("{} rolling history", ExportName(request)), !command.quiet);
+    return RollingHistory(prices, request, firstBar, lastBar, command.threads,
                           [&bar](int done, int total) { bar.Update(done, total); });
 }
 

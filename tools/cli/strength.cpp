@@ -35,7 +35,7 @@ std::string Signed(const std::vector<double>& column, int row) {
 
 int RunStrength(const CommandLine& command) {
     const PriceTable prices = LoadInput(command);
-    const int count = command.spec.params.count;
+    const int count = command.request.params.count;
     const int lastBar = LastBarAtOrBefore(prices, command.to);
     if (lastBar + 1 < count) {
         throw InputError(fmt::format("{}: {} bars up to {}, fewer than --count {}", prices.source, lastBar + 1,
@@ -45,15 +45,15 @@ int RunStrength(const CommandLine& command) {
     const int chartBar = std::max(FirstBarAtOrAfter(prices, chartStart + 1), count - 1);
     const int firstBar = std::min(chartBar, lastBar - kMonthBars);
 
-    LayerSpec nd = command.spec;
+    LayerSpec nd = command.request;
     nd.layer = Layer::ND;
     LayerRun history = RunRolling(prices, nd, firstBar, lastBar, command);
     LayerSpec raw = nd;
     raw.layer = Layer::Raw;
     LayerRun level = RunRolling(prices, raw, lastBar, lastBar, command);
-    for (const auto& [spec, run] : {std::pair{&nd, &history}, std::pair{&raw, &level}}) {
+    for (const auto& [request, run] : {std::pair{&nd, &history}, std::pair{&raw, &level}}) {
         if (run->failure) {
-            fmt::print(stderr, "kestrova: {}\n", FailureMessage(prices, *spec, *run->failure));
+            fmt::print(stderr, "kestrova: {}\n", FailureMessage(prices, *request, *run->failure));
             return kExitStatus;
         }
     }
