@@ -1,6 +1,6 @@
 #include "direct_smoothing.h"
 
-#include "series/dct.h"
+#include "series/spectral/direct.h"
 #include "series/kernels.h"
 
 namespace kestrova_bench {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova_bench {
 

@@ -16,7 +16,7 @@
 #include "bench_data.h"
 #include "direct_smoothing.h"
 #include "kestrova.h"
-#include "series/dct_table.h"
+#include "series/spectral/table.h"
 #include "series/smoothing.h"
 
 namespace {

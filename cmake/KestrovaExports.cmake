@@ -1,4 +1,4 @@
-# Reads the export list (src/frame/exports.cmake) and generates from it what
+# Reads the export list (src/abi/exports.cmake) and generates from it what
 # names the exports: the Linux version script and the C table that the export
 # tests walk. Every generated file lands in KESTROVA_GENERATED_DIR.
 
@@ -48,9 +48,9 @@ macro(kestrova_export ordinal result name)
 endmacro()
 
 set(_table_rows "")
-include(${PROJECT_SOURCE_DIR}/src/frame/exports.cmake)
+include(${PROJECT_SOURCE_DIR}/src/abi/exports.cmake)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/frame/exports.cmake)
+  ${PROJECT_SOURCE_DIR}/src/abi/exports.cmake)
 
 # Linux: export exactly the listed names, hide everything else.
 set(_map "{\n  global:\n")
@@ -63,7 +63,7 @@ file(CONFIGURE OUTPUT ${KESTROVA_GENERATED_DIR}/kestrova.map CONTENT "${_map}")
 # C table for tests: X(ordinal, name, result type, (parameter types),
 # parameter count, 32-bit stack bytes).
 file(CONFIGURE OUTPUT ${KESTROVA_GENERATED_DIR}/kestrova_export_table.h CONTENT
-"/* Generated from src/frame/exports.cmake; do not edit. */
+"/* Generated from src/abi/exports.cmake; do not edit. */
 #ifndef KESTROVA_EXPORT_TABLE_H
 #define KESTROVA_EXPORT_TABLE_H
 #define KESTROVA_EXPORT_TABLE(X) \\
@@ -83,7 +83,7 @@ ${_table_rows}
 # decoration.
 #
 # The placeholders are exported only under the names a Microsoft compiler
-# gives them, each an alias of the gcc symbol that src/frame/placeholders.cpp
+# gives them, each an alias of the gcc symbol that src/abi/placeholders.cpp
 # defines for it. Rows: ordinal|32-bit name|64-bit name|gcc symbol|DATA or
 # nothing.
 set(_placeholders
@@ -93,7 +93,7 @@ set(_placeholders
   "26|?nKestrova@@3HA|?nKestrova@@3HA|nKestrova|DATA")
 
 foreach(_bits 32 64)
-  set(_def "; Generated from src/frame/exports.cmake; do not edit.\nLIBRARY Kestrova.dll\nEXPORTS\n")
+  set(_def "; Generated from src/abi/exports.cmake; do not edit.\nLIBRARY Kestrova.dll\nEXPORTS\n")
   foreach(_row IN LISTS _placeholders)
     string(REPLACE "|" ";" _fields "${_row}")
     list(GET _fields 0 _ordinal)

@@ -9,12 +9,12 @@ else()
   set(KESTROVA_DEF_FILE ${KESTROVA_GENERATED_DIR}/Kestrova64.def)
 endif()
 
-configure_file(${PROJECT_SOURCE_DIR}/src/frame/version.rc.in
+configure_file(${PROJECT_SOURCE_DIR}/src/abi/version.rc.in
                ${KESTROVA_GENERATED_DIR}/version.rc @ONLY)
 
 target_sources(kestrova PRIVATE
-  ${PROJECT_SOURCE_DIR}/src/frame/dllmain.cpp
-  ${PROJECT_SOURCE_DIR}/src/frame/placeholders.cpp
+  ${PROJECT_SOURCE_DIR}/src/abi/dllmain.cpp
+  ${PROJECT_SOURCE_DIR}/src/abi/placeholders.cpp
   ${KESTROVA_GENERATED_DIR}/version.rc
   ${KESTROVA_DEF_FILE})
 

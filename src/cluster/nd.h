@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cluster/tables.h"
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

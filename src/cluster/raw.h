@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cluster/tables.h"
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

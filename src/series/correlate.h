@@ -2,7 +2,7 @@
 // array as first or second; it is written only on success.
 #pragma once
 
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "series/dct.h"
-#include "series/dct_fast.h"
+#include "series/spectral/direct.h"
+#include "series/spectral/filter.h"
 #include "series/kernels.h"
 
 namespace kestrova {

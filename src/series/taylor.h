@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

@@ -18,7 +18,7 @@ endmacro()
 set(_rows "")
 include(${LIST})
 file(WRITE ${OUTPUT}.new
-"/* Generated from src/frame/exports.cmake; do not edit. */
+"/* Generated from src/abi/exports.cmake; do not edit. */
 #ifndef KESTROVA_EXPORT_PARAMS_H
 #define KESTROVA_EXPORT_PARAMS_H
 #define KESTROVA_EXPORT_PARAMS(X) \\

@@ -21,7 +21,7 @@
 #include <limits>
 
 #include "export_calls.h"
-#include "series/dct_fast.h"
+#include "series/spectral/filter.h"
 #include "test_support.h"
 
 #ifndef KESTROVA_FUZZ_CLUSTER

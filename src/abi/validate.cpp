@@ -1,8 +1,8 @@
-#include "frame/validate.h"
+#include "abi/validate.h"
 
 #include <cmath>
 
-#include "frame/storage.h"
+#include "core/storage.h"
 #include "kestrova.h"
 
 namespace kestrova {

@@ -1,9 +1,9 @@
-#include "series/dct.h"
+#include "series/spectral/direct.h"
 
 #include <cmath>
 
-#include "frame/storage.h"
-#include "series/dct_weights.h"
+#include "core/storage.h"
+#include "series/spectral/weights.h"
 
 namespace kestrova {
 

@@ -34,7 +34,7 @@ struct Avx2 {
 }  // namespace
 }  // namespace kestrova
 
-#include "series/dct_fast_pipeline.h"
+#include "series/spectral/pipeline.h"
 
 namespace kestrova {
 

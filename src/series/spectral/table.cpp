@@ -1,12 +1,12 @@
-#include "series/dct_table.h"
+#include "series/spectral/table.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "series/dct.h"
-#include "series/dct_weights.h"
+#include "series/spectral/direct.h"
+#include "series/spectral/weights.h"
 
 namespace kestrova {
 namespace {

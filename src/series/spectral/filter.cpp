@@ -1,10 +1,10 @@
-#include "series/dct_fast.h"
+#include "series/spectral/filter.h"
 
 #include <atomic>
 
-#include "series/dct_fast_kernel.h"
-#include "series/dct_table.h"
-#include "series/dct_weights.h"
+#include "series/spectral/kernel.h"
+#include "series/spectral/table.h"
+#include "series/spectral/weights.h"
 
 namespace kestrova {
 namespace {

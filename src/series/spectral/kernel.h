@@ -1,8 +1,8 @@
 // What the fast spectral stage hands to its instruction-set kernels.
 #pragma once
 
-#include "series/dct.h"
-#include "series/dct_table.h"
+#include "series/spectral/direct.h"
+#include "series/spectral/table.h"
 
 namespace kestrova {
 

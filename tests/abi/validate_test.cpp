@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "frame/validate.h"
+#include "abi/validate.h"
 #include "kestrova.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "series/dct.h"
-#include "series/dct_table.h"
-#include "series/dct_weights.h"
+#include "series/spectral/direct.h"
+#include "series/spectral/table.h"
+#include "series/spectral/weights.h"
 #include "test_support.h"
 
 namespace {

@@ -5,12 +5,9 @@
 // element that the same call has not written first.
 #pragma once
 
-namespace kestrova {
+#include "core/limits.h"
 
-// Capacity of every working series and the largest accepted bar count.
-inline constexpr int kMaxBars = 750;
-// Smallest accepted non-empty bar count or window length.
-inline constexpr int kMinBars = 10;
+namespace kestrova {
 
 struct WorkingStorage {
     double WorkProduct[kMaxBars];

@@ -27,8 +27,8 @@
 #error "define KESTROVA_SIMD_TARGET and the Isa traits before including this file"
 #endif
 
-#include "series/dct_fast_kernel.h"
-#include "series/dct_table.h"
+#include "series/spectral/kernel.h"
+#include "series/spectral/table.h"
 
 namespace kestrova {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "fast_support.h"
-#include "series/dct_table.h"
+#include "spectral_support.h"
+#include "series/spectral/table.h"
 #include "series/smoothing.h"
 #include "test_support.h"
 

@@ -18,7 +18,7 @@
 
 #include <cstddef>
 
-#include "frame/storage.h"
+#include "core/storage.h"
 
 namespace kestrova {
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "series/dct.h"
+#include "series/spectral/direct.h"
 #include "test_support.h"
 
 namespace {

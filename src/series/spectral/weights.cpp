@@ -1,4 +1,4 @@
-#include "series/dct_weights.h"
+#include "series/spectral/weights.h"
 
 #include <cmath>
 

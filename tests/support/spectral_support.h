@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "frame/storage.h"
-#include "series/dct.h"
-#include "series/dct_fast.h"
+#include "core/storage.h"
+#include "series/spectral/direct.h"
+#include "series/spectral/filter.h"
 #include "series/kernels.h"
 
 namespace kestrova_fast_test {

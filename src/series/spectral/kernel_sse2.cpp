@@ -30,7 +30,7 @@ struct Sse2 {
 }  // namespace
 }  // namespace kestrova
 
-#include "series/dct_fast_pipeline.h"
+#include "series/spectral/pipeline.h"
 
 namespace kestrova {
 

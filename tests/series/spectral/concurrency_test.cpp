@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "concurrency.h"
-#include "fast_support.h"
+#include "spectral_support.h"
 #include "series/smoothing.h"
 #include "test_support.h"
 
