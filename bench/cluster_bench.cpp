@@ -11,11 +11,13 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_data.h"
 #include "direct_smoothing.h"
 #include "kestrova.h"
+#include "layers/cluster_layers.h"
 
 namespace {
 
@@ -23,17 +25,7 @@ using kestrova_bench::PriceWalk;
 
 constexpr double kWidth = 1.5, kDamping = 0.2, kScale = 1.0, kSoftening = 1e-3;
 
-enum class Layer { Raw, ND, Pair, PerPair, Signals };
-
-using PerPairFunction = double(KESTROVA_CALL*)(std::int32_t, std::int32_t, double, double, double,
-                                               double*, double*, double*, double*, double*, double*,
-                                               double*, double*, double*, double*, double*, double*,
-                                               double*);
-const PerPairFunction kPerPair[10] = {
-    GetNormDiffIndexEURUSD, GetNormDiffIndexGBPUSD, GetNormDiffIndexUSDCHF, GetNormDiffIndexUSDJPY,
-    GetNormDiffIndexEURGBP, GetNormDiffIndexEURCHF, GetNormDiffIndexEURJPY, GetNormDiffIndexGBPCHF,
-    GetNormDiffIndexGBPJPY, GetNormDiffIndexCHFJPY,
-};
+using kestrova_layers::Layer;
 
 // Ten price walks at the pairs' levels, the arrays a call smooths, and five
 // outputs.
@@ -57,24 +49,8 @@ double CallCluster(Layer layer, int member, int count, int mode, ClusterInputs& 
     double* o[5];
     for (int k = 0; k < 10; ++k) p[k] = in.pairs[k].data();
     for (int k = 0; k < 5; ++k) o[k] = in.outputs[k].data();
-    switch (layer) {
-        case Layer::Raw:
-            return GetRawClusterIndexes(count, mode, kWidth, kDamping, p[0], p[1], p[2], p[3], p[4], p[5],
-                                        p[6], p[7], p[8], p[9], o[0], o[1], o[2], o[3], o[4]);
-        case Layer::ND:
-            return GetNDClusterIndexes(count, mode, kWidth, kDamping, 0.0, kScale, p[0], p[1], p[2], p[3],
-                                       p[4], p[5], p[6], p[7], p[8], p[9], o[0], o[1], o[2], o[3], o[4]);
-        case Layer::Pair:
-            return GetNormDiffIndexPair(1, count, mode, kWidth, kDamping, 0.0, kScale, p[0], p[1], p[2],
-                                        p[3], p[4], p[5], p[6], p[7], p[8], p[9], o[0], o[1], o[2], o[3]);
-        case Layer::PerPair:
-            return kPerPair[member](count, mode, kWidth, kDamping, kScale, p[0], p[1], p[2], p[3], p[4],
-                                    p[5], p[6], p[7], p[8], p[9], o[0], o[1], o[2]);
-        case Layer::Signals:
-            return GetNDIRHTSignals(1, count, mode, kWidth, kDamping, 0.0, kScale, kSoftening, p[0], p[1],
-                                    p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], o[0], o[1], o[2]);
-    }
-    return 0.0;
+    const kestrova_layers::Params params{member + 1, count, mode, kWidth, kDamping, 0.0, kScale, kSoftening};
+    return kestrova_layers::CallLayer(layer, params, p, o);
 }
 
 void BM_Cluster(benchmark::State& state, Layer layer, int member) {
@@ -89,26 +65,20 @@ void BM_Cluster(benchmark::State& state, Layer layer, int member) {
     }
 }
 
-#define CLUSTER_BENCHMARK(name, layer, member)                 \
-    BENCHMARK_CAPTURE(BM_Cluster, name, layer, member)         \
-        ->ArgsProduct({{10, 100, 750}, {0, 1}})                \
-        ->ArgNames({"count", "mode"})                          \
-        ->Unit(benchmark::kMicrosecond)
-
-CLUSTER_BENCHMARK(GetRawClusterIndexes, Layer::Raw, 0);
-CLUSTER_BENCHMARK(GetNDClusterIndexes, Layer::ND, 0);
-CLUSTER_BENCHMARK(GetNormDiffIndexPair, Layer::Pair, 0);
-CLUSTER_BENCHMARK(GetNormDiffIndexEURUSD, Layer::PerPair, 0);
-CLUSTER_BENCHMARK(GetNormDiffIndexGBPUSD, Layer::PerPair, 1);
-CLUSTER_BENCHMARK(GetNormDiffIndexUSDCHF, Layer::PerPair, 2);
-CLUSTER_BENCHMARK(GetNormDiffIndexUSDJPY, Layer::PerPair, 3);
-CLUSTER_BENCHMARK(GetNormDiffIndexEURGBP, Layer::PerPair, 4);
-CLUSTER_BENCHMARK(GetNormDiffIndexEURCHF, Layer::PerPair, 5);
-CLUSTER_BENCHMARK(GetNormDiffIndexEURJPY, Layer::PerPair, 6);
-CLUSTER_BENCHMARK(GetNormDiffIndexGBPCHF, Layer::PerPair, 7);
-CLUSTER_BENCHMARK(GetNormDiffIndexGBPJPY, Layer::PerPair, 8);
-CLUSTER_BENCHMARK(GetNormDiffIndexCHFJPY, Layer::PerPair, 9);
-CLUSTER_BENCHMARK(GetNDIRHTSignals, Layer::Signals, 0);
+// One benchmark per export, named BM_Cluster/<export>, from the layer table.
+const bool kClusterBenchmarks = [] {
+    for (const auto& info : kestrova_layers::kLayers) {
+        const int members = info.layer == Layer::PerPair ? kestrova_layers::kPairCount : 1;
+        for (int member = 0; member < members; ++member) {
+            const std::string name = "BM_Cluster/" + kestrova_layers::ExportName(info.layer, member + 1);
+            benchmark::RegisterBenchmark(name.c_str(), BM_Cluster, info.layer, member)
+                ->ArgsProduct({{10, 100, 750}, {0, 1}})
+                ->ArgNames({"count", "mode"})
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    return true;
+}();
 
 // ---- The raw layer against ten direct smoothings ------------------------
 

@@ -154,7 +154,7 @@ TEST(RawLayer, ZeroPairGivesItsClusterStatusAndLeavesEarlierBlocksComplete) {
         ASSERT_EQ(ref.result, c.expected) << kPairNames[c.zeroPair];
         // Outputs of the earlier blocks complete, the failing block's partial
         // sum, the later blocks untouched: all as the reference left them.
-        ExpectRawMatchesReference(prices, a, kPairNames[c.zeroPair]);
+        ExpectRawMatchesReference(prices, a, std::string(kPairNames[c.zeroPair]));
     }
 }
 

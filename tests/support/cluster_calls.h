@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kestrova.h"
+#include "layers/cluster_layers.h"
 #include "real_closes.h"
 #include "test_support.h"
 
@@ -17,8 +18,8 @@ namespace kestrova_test {
 enum PairIndex { EURUSD, GBPUSD, USDCHF, USDJPY, EURGBP, EURCHF, EURJPY, GBPCHF, GBPJPY, CHFJPY };
 enum CurrencyIndex { USD, EUR, GBP, CHF, JPY };
 
-inline const char* const kPairNames[10] = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
-                                           "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"};
+using kestrova_layers::kPairNames;
+using kestrova_layers::Layer;
 
 // The ten pair series in pair order, unsmoothed.
 using Prices = std::array<std::vector<double>, 10>;
@@ -45,6 +46,8 @@ inline Prices RealPrices(int from, int n) {
     return p;
 }
 
+// The arguments of the tests' cluster calls; the per-pair exports take no
+// channel (the export is the pair).
 struct ClusterArgs {
     std::int32_t channel = 1;
     std::int32_t count = 40;
@@ -56,11 +59,9 @@ struct ClusterArgs {
     double softening = 1e-3;
 };
 
-enum class Layer { Raw, ND, Pair, PerPair, Signals };
-
-// One cluster export. Outputs, in the export's own order: Raw and ND the
-// five currencies; Pair pair, base, quote, energy; PerPair base, quote,
-// pair; Signals pair, base, quote.
+// One cluster export. Outputs in the export's own order (see the layer
+// table): Raw and ND the five currencies; Pair pair, base, quote, energy;
+// PerPair base, quote, pair; Signals pair, base, quote.
 struct ClusterExport {
     std::string name;
     Layer layer;
@@ -68,29 +69,23 @@ struct ClusterExport {
     int outputs;
 };
 
-using PerPairFunction = double(KESTROVA_CALL*)(std::int32_t, std::int32_t, double, double, double,
-                                               double*, double*, double*, double*, double*, double*,
-                                               double*, double*, double*, double*, double*, double*,
-                                               double*);
-
-inline const PerPairFunction kPerPairFunctions[10] = {
-    GetNormDiffIndexEURUSD, GetNormDiffIndexGBPUSD, GetNormDiffIndexUSDCHF, GetNormDiffIndexUSDJPY,
-    GetNormDiffIndexEURGBP, GetNormDiffIndexEURCHF, GetNormDiffIndexEURJPY, GetNormDiffIndexGBPCHF,
-    GetNormDiffIndexGBPJPY, GetNormDiffIndexCHFJPY,
-};
-
-inline ClusterExport RawExport() { return {"GetRawClusterIndexes", Layer::Raw, 0, 5}; }
-inline ClusterExport NDExport() { return {"GetNDClusterIndexes", Layer::ND, 0, 5}; }
-inline ClusterExport PairExport() { return {"GetNormDiffIndexPair", Layer::Pair, 0, 4}; }
-inline ClusterExport PerPairExport(int pair) {
-    return {std::string("GetNormDiffIndex") + kPairNames[pair], Layer::PerPair, pair, 3};
+inline ClusterExport LayerExport(Layer layer, int member = 0) {
+    return {kestrova_layers::ExportName(layer, member + 1), layer, member,
+            kestrova_layers::Info(layer).outputCount};
 }
-inline ClusterExport SignalsExport() { return {"GetNDIRHTSignals", Layer::Signals, 0, 3}; }
+inline ClusterExport RawExport() { return LayerExport(Layer::Raw); }
+inline ClusterExport NDExport() { return LayerExport(Layer::ND); }
+inline ClusterExport PairExport() { return LayerExport(Layer::Pair); }
+inline ClusterExport PerPairExport(int pair) { return LayerExport(Layer::PerPair, pair); }
+inline ClusterExport SignalsExport() { return LayerExport(Layer::Signals); }
 
+// Every cluster export: each layer's, the per-pair layer's ten.
 inline std::vector<ClusterExport> AllClusterExports() {
-    std::vector<ClusterExport> all{RawExport(), NDExport(), PairExport()};
-    for (int k = 0; k < 10; ++k) all.push_back(PerPairExport(k));
-    all.push_back(SignalsExport());
+    std::vector<ClusterExport> all;
+    for (const auto& info : kestrova_layers::kLayers) {
+        const int members = info.layer == Layer::PerPair ? 10 : 1;
+        for (int k = 0; k < members; ++k) all.push_back(LayerExport(info.layer, k));
+    }
     return all;
 }
 
@@ -118,31 +113,12 @@ public:
 
     double Run(const ClusterExport& e, const ClusterArgs& a) {
         double* p[10];
+        double* o[kestrova_layers::kMaxOutputs];
         for (int k = 0; k < 10; ++k) p[k] = pairs_[static_cast<std::size_t>(k)].data();
-        auto o = [&](int i) { return outputs_[static_cast<std::size_t>(i)].data(); };
-        switch (e.layer) {
-            case Layer::Raw:
-                return GetRawClusterIndexes(a.count, a.mode, a.width, a.damping, p[0], p[1], p[2], p[3],
-                                            p[4], p[5], p[6], p[7], p[8], p[9], o(0), o(1), o(2), o(3),
-                                            o(4));
-            case Layer::ND:
-                return GetNDClusterIndexes(a.count, a.mode, a.width, a.damping, a.shift, a.scale, p[0],
-                                           p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], o(0),
-                                           o(1), o(2), o(3), o(4));
-            case Layer::Pair:
-                return GetNormDiffIndexPair(a.channel, a.count, a.mode, a.width, a.damping, a.shift,
-                                            a.scale, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7],
-                                            p[8], p[9], o(0), o(1), o(2), o(3));
-            case Layer::PerPair:
-                return kPerPairFunctions[e.member](a.count, a.mode, a.width, a.damping, a.scale, p[0],
-                                                   p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9],
-                                                   o(0), o(1), o(2));
-            case Layer::Signals:
-                return GetNDIRHTSignals(a.channel, a.count, a.mode, a.width, a.damping, a.shift,
-                                        a.scale, a.softening, p[0], p[1], p[2], p[3], p[4], p[5], p[6],
-                                        p[7], p[8], p[9], o(0), o(1), o(2));
-        }
-        return 0.0;
+        for (std::size_t k = 0; k < outputs_.size(); ++k) o[k] = outputs_[k].data();
+        const kestrova_layers::Params params{e.layer == Layer::PerPair ? e.member + 1 : a.channel,
+                                             a.count, a.mode, a.width, a.damping, a.shift, a.scale, a.softening};
+        return kestrova_layers::CallLayer(e.layer, params, p, o);
     }
 
     // Output o and pair series k, whole or over 0 ... count-1.

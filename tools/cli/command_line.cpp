@@ -63,37 +63,14 @@ void AddInputOptions(CLI::App& app, CommandLine& c) {
 
 void AddLayerOptions(CLI::App& app, CommandLine& c, Layer layer) {
     const char* group = "Layer parameters (passed to the library's export unchanged; it checks them)";
-    LayerParams& p = c.request.params;
-    app.add_option("--count", p.count, "Bars per window, 10 ... 750: each value is computed from this many bars")
-        ->capture_default_str()
-        ->group(group);
-    app.add_option("--mode", p.mode, "Smoothing of the pair prices: 0 (or less) five-point smoothing only, 1 "
-                                     "(or more) spectral smoothing (width, damping) then five-point")
-        ->capture_default_str()
-        ->group(group);
-    app.add_option("--width", p.width, "Sinc blur width of the spectral smoothing, >= 0 (0: plain low-pass)")
-        ->capture_default_str()
-        ->group(group);
-    app.add_option("--damping", p.damping, "Damping of the spectral smoothing, >= 0 and > 0 when width is not 0; "
-                                           "larger is smoother")
-        ->capture_default_str()
-        ->group(group);
-    if (layer == Layer::ND || layer == Layer::Pair || layer == Layer::Signals) {
-        app.add_option("--shift", p.shift, "Taylor step in bars, -20 ... 20: 0 takes the smoothed first derivative, "
-                                           "any other value the Taylor-series change over that many bars")
-            ->capture_default_str()
-            ->group(group);
-    }
-    if (layer != Layer::Raw) {
-        app.add_option("--scale", p.scale, "Factor applied to each series before it is differentiated")
-            ->capture_default_str()
-            ->group(group);
-    }
-    if (layer == Layer::Signals) {
-        app.add_option("--softening", p.softening, "Constant e of the map v / (v^2 + e) before tanh, >= 1e-9: the map is largest "
-                                                   "at |v| = sqrt(e); small values saturate the signals at +-1")
-            ->capture_default_str()
-            ->group(group);
+    for (const Param param : kestrova_layers::Info(layer).ParamList()) {
+        if (param == Param::Channel) continue;  // the pair argument
+        const auto& info = kestrova_layers::Info(param);
+        kestrova_layers::WithField(c.request.params, param, [&](auto& field) {
+            app.add_option(fmt::format("--{}", info.name), field, std::string(info.help))
+                ->capture_default_str()
+                ->group(group);
+        });
     }
 }
 
@@ -108,15 +85,25 @@ void AddRunOptions(CLI::App& app, CommandLine& c) {
     app.add_flag("-q,--quiet", c.quiet, "No notes and no progress bar on standard error")->group(group);
 }
 
-void AddLayerCommand(CLI::App& app, CommandLine& c, const char* name, Layer layer, std::string description,
-                     std::string& pairName) {
-    auto* sub = app.add_subcommand(name, description);
+// "(GetNDClusterIndexes)", "(GetNormDiffIndexEURUSD ... GetNormDiffIndexCHFJPY)"
+std::string ExportNames(Layer layer) {
+    if (layer != Layer::PerPair) {
+        return fmt::format("({})", kestrova_layers::ExportName(layer, 1));
+    }
+    return fmt::format("({} ... {})", kestrova_layers::ExportName(layer, 1),
+                       kestrova_layers::ExportName(layer, kPairCount));
+}
+
+void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, std::string& pairName) {
+    const auto& info = kestrova_layers::Info(layer);
+    auto* sub = app.add_subcommand(std::string(info.command),
+                                   fmt::format("{} {}", info.description, ExportNames(layer)));
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub->callback([&c, layer] {
         c.command = Command::Layer;
         c.request.layer = layer;
     });
-    if (layer != Layer::Raw && layer != Layer::ND) {
+    if (info.takesPair) {
         sub->add_option("pair", pairName, fmt::format("The pair, in any case: {}", PairList()))
             ->required()
             ->check(kPairName);
@@ -175,22 +162,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
                  "kestrova");
     std::string pairName, strengthPlot = "kestrova-strength.png";
     AddStrengthCommand(app, c, strengthPlot);
-    AddLayerCommand(app, c, "raw", Layer::Raw, "Raw cluster indexes of USD, EUR, GBP, CHF, JPY (GetRawClusterIndexes)",
-                    pairName);
-    AddLayerCommand(app, c, "nd", Layer::ND,
-                    "Normalised differential (ND) indexes of the five currencies (GetNDClusterIndexes)", pairName);
-    AddLayerCommand(app, c, "pair", Layer::Pair,
-                    "A pair's differential index, its two currencies' ND indexes and the energy (mean square of the "
-                    "five ND indexes) (GetNormDiffIndexPair)",
-                    pairName);
-    AddLayerCommand(app, c, "family", Layer::Family,
-                    "A pair's differential with its two currencies' differentials from the per-pair export "
-                    "(GetNormDiffIndexEURUSD ... GetNormDiffIndexCHFJPY; no shift)",
-                    pairName);
-    AddLayerCommand(app, c, "signals", Layer::Signals,
-                    "Bounded signals of a pair and its two currencies: tanh of the energy-weighted ND values "
-                    "through v / (v^2 + softening) (GetNDIRHTSignals)",
-                    pairName);
+    for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, pairName);
     app.require_subcommand(0, 1);
     app.footer(
         "Each layer command writes CSV: a time column, then one column per series (the five currencies USD, EUR, "
@@ -209,7 +181,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    if (!pairName.empty()) c.request.pair = *FindPair(pairName);
+    if (!pairName.empty()) c.request.params.channel = *FindPair(pairName) + 1;
     if (c.command == Command::Strength) {
         c.request.layer = Layer::ND;
         c.plot = strengthPlot;

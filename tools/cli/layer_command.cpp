@@ -10,17 +10,6 @@
 namespace kestrova_cli {
 namespace {
 
-std::string YLabel(Layer layer) {
-    switch (layer) {
-    case Layer::Raw: return "raw cluster index";
-    case Layer::ND: return "ND index";
-    case Layer::Signals: return "signal";
-    case Layer::Pair:
-    case Layer::Family: break;
-    }
-    return "differential index";
-}
-
 // The chart shows the pair and its two currencies; the energy stays in the CSV.
 SeriesTable ChartSeries(const SeriesTable& table) {
     SeriesTable chart = table;
@@ -62,7 +51,7 @@ int RunLayerCommand(const CommandLine& command) {
     }
     if (!command.plot.empty()) {
         const ChartText text{fmt::format("{}, {} ({})", LayerTitle(request), kind, ExportName(request)),
-                             fmt::format("{}; {}", ParameterText(request), prices.source), YLabel(request.layer)};
+                             fmt::format("{}; {}", ParameterText(request), prices.source), std::string(request.Info().yLabel)};
         PlotChart(ChartSeries(run.table), text, command.plot);
         if (!command.quiet) fmt::print(stderr, "chart: {}\n", command.plot);
     }

@@ -1,36 +1,24 @@
-// The library's cluster layers as the tool calls them: which export, with
-// which parameters, and the names of the series each one writes.
+// The tool's view of the cluster layers, read from the layer table: one
+// layer with its parameters, its columns, titles and the call.
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "layers/cluster_layers.h"
 
 namespace kestrova_cli {
 
-enum class Layer {
-    Raw,      // GetRawClusterIndexes: the five currency indexes
-    ND,       // GetNDClusterIndexes: their normalised differentials
-    Pair,     // GetNormDiffIndexPair: a pair's differential, its two currencies, the energy
-    Family,   // GetNormDiffIndexEURUSD ... CHFJPY: the per-pair export of one pair
-    Signals,  // GetNDIRHTSignals: the pair's and its currencies' bounded signals
-};
-
-// Every parameter of the cluster exports; each layer passes those it takes.
-struct LayerParams {
-    int count = 100;
-    int mode = 1;
-    double width = 0.0;
-    double damping = 1.0;
-    double shift = 0.0;
-    double scale = 1.0;
-    double softening = 0.1;
-};
+using kestrova_layers::Layer;
+using kestrova_layers::Param;
+using LayerParams = kestrova_layers::Params;
 
 struct LayerSpec {
     Layer layer = Layer::ND;
-    int pair = 0;  // pair index for the pair layers (channel - 1)
-    LayerParams params;
+    LayerParams params;  // params.channel is the pair of the pair layers
+
+    const kestrova_layers::LayerInfo& Info() const { return kestrova_layers::Info(layer); }
+    int Pair() const { return params.channel - 1; }
 };
 
 // Number and names of the series a layer writes, in the tool's column order:
@@ -43,12 +31,12 @@ std::vector<std::string> SeriesNames(const LayerSpec& request);
 std::string ExportName(const LayerSpec& request);
 // A short title ("ND cluster indexes", "EURUSD IRHT signals").
 std::string LayerTitle(const LayerSpec& request);
-// The parameters the layer takes, as "count 100, mode 1, width 0, ...".
+// The parameters the layer takes but the pair, as "count 100, mode 1, width 0, ...".
 std::string ParameterText(const LayerSpec& request);
 
 // Calls the layer's export on `pairs` (ten series of params.count elements,
-// smoothed in place) and writes SeriesCount(request) series into `outputs`.
-// Returns the export's result.
+// smoothed in place) and writes SeriesCount(request) series into `outputs`,
+// in the tool's column order. Returns the export's result.
 double CallLayer(const LayerSpec& request, double* const* pairs, double* const* outputs);
 
 // Whether a result means the outputs are not the layer's series: a status

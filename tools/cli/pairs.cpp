@@ -1,5 +1,8 @@
 #include "pairs.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "text.h"
 
 namespace kestrova_cli {
@@ -12,16 +15,6 @@ std::optional<int> FindPair(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view BaseCurrency(int pair) { return kPairNames[pair].substr(0, 3); }
-std::string_view QuoteCurrency(int pair) { return kPairNames[pair].substr(3, 3); }
-
-std::string PairList() {
-    std::string list;
-    for (auto name : kPairNames) {
-        if (!list.empty()) list += ", ";
-        list += name;
-    }
-    return list;
-}
+std::string PairList() { return fmt::format("{}", fmt::join(kPairNames, ", ")); }
 
 }  // namespace kestrova_cli
