@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "direct_smoothing.h"
 #include "kestrova.h"
 #include "layers/cluster_layers.h"
+#include "series/smoothing.h"
 
 namespace {
 
@@ -86,16 +86,16 @@ constexpr int kCompareCount = 750;
 
 // Ten GetSmoothing calls (mode 1) on the same ten series as the raw layer,
 // with the direct transforms.
-double TenDirectSmoothings(ClusterInputs& in, kestrova::WorkingStorage& ws) {
+double TenDirectSmoothings(ClusterInputs& in, kestrova::SmoothingScratch& ws) {
     in.Restore();
     double sum = 0.0;
     for (auto& p : in.pairs)
-        sum += kestrova_bench::DirectGetSmoothing(kCompareCount, 1, kWidth, kDamping, p.data(), ws);
+        sum += kestrova::GetSmoothingDirectly(kCompareCount, 1, kWidth, kDamping, p.data(), ws);
     return sum;
 }
 
 void BM_TenDirectSmoothings(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     ClusterInputs in(kCompareCount);
     for (auto _ : state) {
         benchmark::DoNotOptimize(TenDirectSmoothings(in, *ws));
@@ -109,7 +109,7 @@ BENCHMARK(BM_TenDirectSmoothings)->Unit(benchmark::kMillisecond);
 // over the raw layer's.
 void BM_RawClusterIndexesAgainstDirect(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     ClusterInputs in(kCompareCount);
     constexpr int kDirectRuns = 3;
     TenDirectSmoothings(in, *ws);

@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "bench_data.h"
-#include "direct_smoothing.h"
 #include "kestrova.h"
 #include "series/spectral/table.h"
 #include "series/smoothing.h"
 
 namespace {
 
-using kestrova_bench::DirectGetSmoothing;
+using kestrova::GetSmoothingDirectly;
 using kestrova_bench::PriceWalk;
 
 constexpr int kCount = 750;
@@ -43,9 +42,9 @@ struct Fresh {
 };
 
 void BM_Spectral750_Direct(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh s(1);
-    for (auto _ : state) benchmark::DoNotOptimize(DirectGetSmoothing(kCount, 1, kWidth, kDamping, s.Get()[0], *ws));
+    for (auto _ : state) benchmark::DoNotOptimize(GetSmoothingDirectly(kCount, 1, kWidth, kDamping, s.Get()[0], *ws));
 }
 BENCHMARK(BM_Spectral750_Direct)->Unit(benchmark::kMicrosecond);
 
@@ -71,18 +70,18 @@ void BM_Spectral750_NewLengthEachCall(benchmark::State& state) {
 BENCHMARK(BM_Spectral750_NewLengthEachCall)->Unit(benchmark::kMicrosecond);
 
 void BM_TenSpectral750_Direct(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh ten(10);
     for (auto _ : state) {
         double* const* series = ten.Get();
         for (int p = 0; p < 10; ++p)
-            benchmark::DoNotOptimize(DirectGetSmoothing(kCount, 1, kWidth, kDamping, series[p], *ws));
+            benchmark::DoNotOptimize(GetSmoothingDirectly(kCount, 1, kWidth, kDamping, series[p], *ws));
     }
 }
 BENCHMARK(BM_TenSpectral750_Direct)->Unit(benchmark::kMillisecond);
 
 void BM_TenSpectral750_Separate(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh ten(10);
     for (auto _ : state) {
         double* const* series = ten.Get();
@@ -93,7 +92,7 @@ void BM_TenSpectral750_Separate(benchmark::State& state) {
 BENCHMARK(BM_TenSpectral750_Separate)->Unit(benchmark::kMicrosecond);
 
 void BM_TenSpectral750_Many(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh ten(10);
     for (auto _ : state) {
         kestrova::GetSmoothingMany(kCount, 1, kWidth, kDamping, ten.Get(), 10, *ws);
@@ -125,23 +124,23 @@ void AgainstDirect(benchmark::State& state, Direct direct, Fast fast) {
 }
 
 void BM_Spectral750_WarmAgainstDirect(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh s(1);
     AgainstDirect(
-        state, [&] { benchmark::DoNotOptimize(DirectGetSmoothing(kCount, 1, kWidth, kDamping, s.Get()[0], *ws)); },
+        state, [&] { benchmark::DoNotOptimize(GetSmoothingDirectly(kCount, 1, kWidth, kDamping, s.Get()[0], *ws)); },
         [&] { benchmark::DoNotOptimize(GetSmoothing(kCount, 1, kWidth, kDamping, s.Get()[0])); });
 }
 BENCHMARK(BM_Spectral750_WarmAgainstDirect)->Unit(benchmark::kMicrosecond);
 
 void BM_TenSpectral750_ManyAgainstDirect(benchmark::State& state) {
-    auto ws = std::make_unique<kestrova::WorkingStorage>();
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
     Fresh ten(10);
     AgainstDirect(
         state,
         [&] {
             double* const* series = ten.Get();
             for (int p = 0; p < 10; ++p)
-                benchmark::DoNotOptimize(DirectGetSmoothing(kCount, 1, kWidth, kDamping, series[p], *ws));
+                benchmark::DoNotOptimize(GetSmoothingDirectly(kCount, 1, kWidth, kDamping, series[p], *ws));
         },
         [&] { kestrova::GetSmoothingMany(kCount, 1, kWidth, kDamping, ten.Get(), 10, *ws); });
 }

@@ -16,7 +16,6 @@
 #include "series/taylor.h"
 
 using kestrova::PairSeries;
-using kestrova::WorkingStorage;
 
 namespace {
 
@@ -26,7 +25,7 @@ double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, d
                             double* quote, double* pair) {
     if (int status = kestrova::CheckCount(count)) return status;
     if (int status = kestrova::CheckSmoothing(width, damping)) return status;
-    WorkingStorage ws;
+    kestrova::NDLayerScratch ws;
     return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
                                              quote, pair, ws);
 }
@@ -60,14 +59,14 @@ KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, 
 KESTROVA_API double KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
                                                    double* second, double* product) {
     if (int status = kestrova::CheckWindow(start, end)) return status;
-    WorkingStorage ws;
+    kestrova::ShapeScratch ws;
     return kestrova::GetPairCorrShape(end - start, first + start, second + start, product + start, ws);
 }
 
 KESTROVA_API int32_t KESTROVA_CALL GetFirstDeriv(int32_t start, int32_t end, double scale,
                                                  double* input, double* output) {
     if (int status = kestrova::CheckWindow(start, end)) return status;
-    WorkingStorage ws;
+    kestrova::DerivScratch ws;
     return kestrova::GetFirstDeriv(end - start, scale, input + start, output + start, ws);
 }
 
@@ -75,7 +74,7 @@ KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, dou
                                                 double damping, double* series) {
     if (int status = kestrova::CheckCount(count)) return status;
     if (int status = kestrova::CheckSmoothing(width, damping)) return status;
-    WorkingStorage ws;
+    kestrova::SmoothingScratch ws;
     return kestrova::GetSmoothing(count, mode, width, damping, series, ws);
 }
 
@@ -83,7 +82,7 @@ KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, doub
                                                 double scale, double* input, double* output) {
     if (int status = kestrova::CheckWindow(start, end)) return status;
     if (int status = kestrova::CheckShift(shift)) return status;
-    WorkingStorage ws;
+    kestrova::DerivScratch ws;
     return kestrova::GetTaylorSum(end - start, shift, scale, input + start, output + start, ws);
 }
 
@@ -95,7 +94,7 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
     if (int status = kestrova::CheckCount(count)) return status;
     if (int status = kestrova::CheckSmoothing(width, damping)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    WorkingStorage ws;
+    kestrova::RawLayerScratch ws;
     return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
                                           {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
 }
@@ -109,7 +108,7 @@ KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
     if (int status = kestrova::CheckSmoothing(width, damping)) return status;
     if (int status = kestrova::CheckShift(shift)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    WorkingStorage ws;
+    kestrova::NDLayerScratch ws;
     return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
                                          {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
 }
@@ -124,7 +123,7 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
     if (int status = kestrova::CheckShift(shift)) return status;
     if (int status = kestrova::CheckChannel(channel)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    WorkingStorage ws;
+    kestrova::PairLayerScratch ws;
     return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
                                           pair, base, quote, energy, ws);
 }
@@ -166,7 +165,7 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     if (int status = kestrova::CheckChannel(channel)) return status;
     if (int status = kestrova::CheckSoftening(softening)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    WorkingStorage ws;
+    kestrova::SignalsScratch ws;
     return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
                                       pairs, pair, base, quote, ws);
 }

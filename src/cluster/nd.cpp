@@ -8,7 +8,7 @@
 namespace kestrova {
 
 void Differentiate(int count, double shift, double scale, const double* input, double* output,
-                   WorkingStorage& ws) {
+                   DerivScratch& ws) {
     if (shift == 0.0)
         GetFirstDeriv(count, scale, input, output, ws);
     else
@@ -17,9 +17,9 @@ void Differentiate(int count, double shift, double scale, const double* input, d
 
 double GetNDClusterIndexes(int count, int mode, double width, double damping, double shift,
                            double scale, const PairSeries& pairs, const CurrencySeries& indexes,
-                           WorkingStorage& ws) {
-    const CurrencySeries raw = ScratchIndexes(kRawIndexSeries, ws);
-    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws);
+                           NDLayerScratch& ws) {
+    const CurrencySeries raw = ws.raw.All();
+    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer);
     if (IsLowerLayerFailure(product)) return product;
 
     // EUR first, then the others in currency order; only the last scaling,
@@ -28,7 +28,7 @@ double GetNDClusterIndexes(int count, int mode, double width, double damping, do
     double scaling = 0.0;
     for (Currency c : kOrder) {
         double* output = indexes[static_cast<std::size_t>(c)];
-        Differentiate(count, shift, scale, raw[static_cast<std::size_t>(c)], output, ws);
+        Differentiate(count, shift, scale, raw[static_cast<std::size_t>(c)], output, ws.rawLayer.derivative);
         scaling = NormToTrueMax(count, output);
     }
     return scaling > 0.0 ? product : scaling;

@@ -9,14 +9,17 @@ namespace kestrova {
 namespace {
 
 // WorkRatio := base raw index / quote raw index (no guard against a zero
-// denominator), differentiated into `pair` and scaled. Returns the scaling's
-// report: the divisor, or -7.
+// denominator), differentiated into `pair` and scaled. Runs after the layers
+// below have returned, so WorkRatio no longer holds a block operand. Returns
+// the scaling's report: the divisor, or -7.
 double DifferentiateRatio(PairCurrencies currencies, int count, double shift, double scale,
-                          double* pair, WorkingStorage& ws) {
-    const double* numerator = ws.*kRawIndexSeries[currencies.base];
-    const double* denominator = ws.*kRawIndexSeries[currencies.quote];
-    for (int i = 0; i < count; ++i) ws.WorkRatio[i] = numerator[i] / denominator[i];
-    Differentiate(count, shift, scale, ws.WorkRatio, pair, ws);
+                          double* pair, NDLayerScratch& ws) {
+    const CurrencySeries raw = ws.raw.All();
+    const double* numerator = raw[static_cast<std::size_t>(currencies.base)];
+    const double* denominator = raw[static_cast<std::size_t>(currencies.quote)];
+    double* ratio = ws.rawLayer.WorkRatio;
+    for (int i = 0; i < count; ++i) ratio[i] = numerator[i] / denominator[i];
+    Differentiate(count, shift, scale, ratio, pair, ws.rawLayer.derivative);
     return NormToTrueMax(count, pair);
 }
 
@@ -24,13 +27,13 @@ double DifferentiateRatio(PairCurrencies currencies, int count, double shift, do
 
 double GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
                             double shift, double scale, const PairSeries& pairs, double* pair,
-                            double* base, double* quote, double* energy, WorkingStorage& ws) {
-    const CurrencySeries nd = ScratchIndexes(kNDIndexSeries, ws);
-    const double product = GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs, nd, ws);
+                            double* base, double* quote, double* energy, PairLayerScratch& ws) {
+    const CurrencySeries nd = ws.nd.All();
+    const double product = GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs, nd, ws.ndLayer);
     if (IsLowerLayerFailure(product)) return product;
 
     const PairCurrencies currencies = kPairCurrencies[channel - 1];
-    const double scaling = DifferentiateRatio(currencies, count, shift, scale, pair, ws);
+    const double scaling = DifferentiateRatio(currencies, count, shift, scale, pair, ws.ndLayer);
 
     const double* ndBase = nd[static_cast<std::size_t>(currencies.base)];
     const double* ndQuote = nd[static_cast<std::size_t>(currencies.quote)];
@@ -52,16 +55,16 @@ double GetNormDiffIndexPair(int channel, int count, int mode, double width, doub
 
 double GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
                                double scale, const PairSeries& pairs, double* base, double* quote,
-                               double* pair, WorkingStorage& ws) {
-    const CurrencySeries raw = ScratchIndexes(kRawIndexSeries, ws);
-    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws);
+                               double* pair, NDLayerScratch& ws) {
+    const CurrencySeries raw = ws.raw.All();
+    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer);
     if (IsLowerLayerFailure(product)) return product;
 
     // The two currencies' scalings are not examined; only the pair's decides.
     const PairCurrencies currencies = kPairCurrencies[which];
-    GetFirstDeriv(count, scale, raw[static_cast<std::size_t>(currencies.base)], base, ws);
+    GetFirstDeriv(count, scale, raw[static_cast<std::size_t>(currencies.base)], base, ws.rawLayer.derivative);
     NormToTrueMax(count, base);
-    GetFirstDeriv(count, scale, raw[static_cast<std::size_t>(currencies.quote)], quote, ws);
+    GetFirstDeriv(count, scale, raw[static_cast<std::size_t>(currencies.quote)], quote, ws.rawLayer.derivative);
     NormToTrueMax(count, quote);
     const double scaling = DifferentiateRatio(currencies, count, 0.0, scale, pair, ws);
     return scaling > 0.0 ? product : scaling;

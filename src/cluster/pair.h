@@ -9,13 +9,13 @@
 namespace kestrova {
 
 // By channel (1 ... 10, pair order) over the ND layer, whose indexes it
-// keeps in ws.NDIndexUSD ... NDIndexJPY: `pair` gets the scaled change of
+// keeps in ws.nd: `pair` gets the scaled change of
 // the ratio, `base` and `quote` copies of the two ND indexes, `energy` the
 // per-bar mean square of all five. A failure of the ND layer is returned
 // with the four outputs untouched; otherwise the pair's scaling decides.
 double GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
                             double shift, double scale, const PairSeries& pairs, double* pair,
-                            double* base, double* quote, double* energy, WorkingStorage& ws);
+                            double* base, double* quote, double* energy, PairLayerScratch& ws);
 
 // For one pair straight over the raw layer: `base`, `quote` and `pair` get
 // the scaled first derivatives of the base currency's raw index, the quote
@@ -23,6 +23,6 @@ double GetNormDiffIndexPair(int channel, int count, int mode, double width, doub
 // the three outputs untouched; otherwise the pair's scaling decides.
 double GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
                                double scale, const PairSeries& pairs, double* base, double* quote,
-                               double* pair, WorkingStorage& ws);
+                               double* pair, NDLayerScratch& ws);
 
 }  // namespace kestrova

@@ -19,8 +19,7 @@ namespace {
 // them, bit for bit. A correlation with an operand that cannot be scaled
 // (all zero) fails as GetPairCorrShape would, with -8.
 double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const PairSeries& pairs,
-                  double* index, double& product, WorkingStorage& ws) {
-    double* scaled[4];
+                  double* index, double& product, const BlockOperands& scaled, double* correlated) {
     bool scalable[4];
 
     // The index is cleared before any operand is formed; no element is
@@ -28,7 +27,7 @@ double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const 
     for (int i = 0; i < count; ++i) index[i] = 0.0;
     for (int k = 0; k < 4; ++k) {
         const double* price = pairs[static_cast<std::size_t>(block.operands[k].pair)];
-        double* operand = scaled[k] = ws.*kOperandSlots[k];
+        double* operand = scaled[static_cast<std::size_t>(k)];
         if (block.operands[k].reciprocal)
             for (int i = 0; i < count; ++i) operand[i] = 1.0 / price[i];
         else
@@ -39,12 +38,12 @@ double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const 
     for (int k = 0; k < 6; ++k) {
         const Correlation& step = block.correlations[k];
         const double c = scalable[step.first] && scalable[step.second]
-                             ? ShapeSimilarityOfScaled(count, scaled[step.first], scaled[step.second],
-                                                       ws.WorkProduct)
+                             ? ShapeSimilarityOfScaled(count, scaled[static_cast<std::size_t>(step.first)],
+                                                       scaled[static_cast<std::size_t>(step.second)], correlated)
                              : KESTROVA_E_CORRELATION;
         product = product * c;
         if (c == KESTROVA_E_CORRELATION) return KESTROVA_E_CLUSTER_CORRELATION(blockNumber, k);
-        AccumulateSeries(0, count, ws.WorkProduct, index);
+        AccumulateSeries(count, correlated, index);
     }
     if (NormToTrueMax(count, index) == KESTROVA_E_NOT_NORMALISABLE)
         return KESTROVA_E_CLUSTER_SCALING(blockNumber);
@@ -53,21 +52,23 @@ double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const 
 
 }  // namespace
 
-void AccumulateSeries(int start, int end, const double* source, double* target) {
-    for (int i = start; i < end; ++i) target[i] = target[i] + source[i];
+void AccumulateSeries(int n, const double* source, double* target) {
+    for (int i = 0; i < n; ++i) target[i] = target[i] + source[i];
 }
 
 double GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
-                            WorkingStorage& ws) {
-    // All ten smoothings come first: they use WorkSpectrum, which the
-    // blocks then hold reciprocals in.
-    GetSmoothingMany(count, mode, width, damping, pairs.data(), kPairCount, ws);
+                            RawLayerScratch& ws) {
+    // The ten smoothings, then the blocks in the series they lend: a block
+    // is given its operands and product series and nothing else, so it can
+    // neither smooth nor reach the smoothing's scratch.
+    GetSmoothingMany(count, mode, width, damping, pairs.data(), kPairCount, ws.smoothing);
 
+    const BlockOperands operands = ws.Operands();
     double product = 1.0;
     for (int b = 0; b < kCurrencyCount; ++b) {
-        const double status = BuildBlock(b + 1, kCurrencyBlocks[b], count, pairs,
-                                         indexes[static_cast<std::size_t>(b)], product, ws);
+        const double status = BuildBlock(b + 1, kCurrencyBlocks[b], count, pairs, indexes[static_cast<std::size_t>(b)],
+                                         product, operands, ws.derivative.WorkProduct);
         if (status != 0.0) return status;
     }
     return product;

@@ -9,19 +9,19 @@
 
 namespace kestrova {
 
-// target[i] := target[i] + source[i] for i = start ... end-1.
-void AccumulateSeries(int start, int end, const double* source, double* target);
+// target[i] := target[i] + source[i] for i = 0 ... n-1.
+void AccumulateSeries(int n, const double* source, double* target);
 
 // Smooths the ten pair series in place, then builds each currency's index
 // block by block into `indexes` (currency order) and scales it to largest
 // magnitude 1. Returns the product of the thirty coefficients, or the
 // cluster code of the first correlation or scaling that fails; a failing
 // block leaves the later outputs untouched. Each block keeps its four
-// operands, scaled, in WorkRatio, WorkSpectrum, WorkScaled and WorkDeriv
-// and each correlation's product series in WorkProduct.
+// operands, scaled, in the series ws.Operands() lends and each
+// correlation's product series in WorkProduct.
 double GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
-                            WorkingStorage& ws);
+                            RawLayerScratch& ws);
 
 // A lower layer's result that the layer above returns at once, before it
 // writes anything: a status, a negative coefficient product, or NaN.

@@ -10,21 +10,21 @@ namespace kestrova {
 
 double GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
                         double shift, double scale, double softening, const PairSeries& pairs,
-                        double* pair, double* base, double* quote, WorkingStorage& ws) {
+                        double* pair, double* base, double* quote, SignalsScratch& ws) {
     const double* energy = ws.WorkEnergy;
     const double product = GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale,
-                                                pairs, pair, base, quote, ws.WorkEnergy, ws);
+                                                pairs, pair, base, quote, ws.WorkEnergy, ws.pairLayer);
     if (IsLowerLayerFailure(product)) return product;
 
     // Each output is finished before the next is begun; the rational map
-    // works on the weighted values of the first pass.
-    double reported = 0.0;
+    // works on the weighted values of the first pass. NormToHypTan cannot
+    // fail, so the pair layer's product is the result.
     for (double* v : {pair, base, quote}) {
         for (int i = 0; i < count; ++i) v[i] = v[i] * energy[i];
         for (int i = 0; i < count; ++i) v[i] = v[i] / (v[i] * v[i] + softening);
-        reported = NormToHypTan(count, v);
+        NormToHypTan(count, v);
     }
-    return reported > 0.0 ? product : reported;
+    return product;
 }
 
 }  // namespace kestrova

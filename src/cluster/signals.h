@@ -13,6 +13,6 @@ namespace kestrova {
 // layer left in the outputs).
 double GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
                         double shift, double scale, double softening, const PairSeries& pairs,
-                        double* pair, double* base, double* quote, WorkingStorage& ws);
+                        double* pair, double* base, double* quote, SignalsScratch& ws);
 
 }  // namespace kestrova

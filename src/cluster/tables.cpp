@@ -46,10 +46,4 @@ static_assert(TablesAreConsistent(), "currency block or pair table is inconsiste
 
 }  // namespace
 
-CurrencySeries ScratchIndexes(const ScratchSeries (&names)[kCurrencyCount], WorkingStorage& ws) {
-    CurrencySeries series{};
-    for (int c = 0; c < kCurrencyCount; ++c) series[static_cast<std::size_t>(c)] = ws.*names[c];
-    return series;
-}
-
 }  // namespace kestrova

@@ -22,10 +22,7 @@ enum Pair : int {
 inline constexpr int kPairCount = 10;
 
 using PairSeries = std::array<double*, kPairCount>;
-using CurrencySeries = std::array<double*, kCurrencyCount>;
-
-// A named scratch series of a WorkingStorage.
-using ScratchSeries = double (WorkingStorage::*)[kMaxBars];
+static_assert(std::tuple_size_v<CurrencySeries> == kCurrencyCount);
 
 // A pair is the price of one unit of its base currency in its quote currency.
 struct PairCurrencies {
@@ -53,20 +50,16 @@ struct Correlation {
     int second;
 };
 
+// Operand k is held in the k-th series RawLayerScratch::Operands lends.
+// Every block lists its reciprocals first, so they take WorkRatio,
+// WorkSpectrum, WorkScaled and WorkDeriv in that order and the direct
+// operands the series left over.
 struct CurrencyBlock {
     Currency currency;
     Operand operands[4];
     // The order decides which status a failing call returns and the order
     // in which product series are added and coefficients multiplied.
     Correlation correlations[6];
-};
-
-// Where a block keeps operand k while it runs: slot k. Every block lists its
-// reciprocals first, so they take WorkRatio, WorkSpectrum, WorkScaled and
-// WorkDeriv in that order and the direct operands the slots left over.
-inline constexpr ScratchSeries kOperandSlots[4] = {
-    &WorkingStorage::WorkRatio, &WorkingStorage::WorkSpectrum,
-    &WorkingStorage::WorkScaled, &WorkingStorage::WorkDeriv,
 };
 
 // Blocks in currency order; block b (0-based) reports -(100 (b + 1) + 10 + k)
@@ -88,18 +81,5 @@ inline constexpr CurrencyBlock kCurrencyBlocks[kCurrencyCount] = {
      {{kGBPJPY, true}, {kUSDJPY, true}, {kEURJPY, true}, {kCHFJPY, true}},
      {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}},
 };
-
-// Where the layers keep their intermediate indexes.
-inline constexpr ScratchSeries kRawIndexSeries[kCurrencyCount] = {
-    &WorkingStorage::RawIndexUSD, &WorkingStorage::RawIndexEUR, &WorkingStorage::RawIndexGBP,
-    &WorkingStorage::RawIndexCHF, &WorkingStorage::RawIndexJPY,
-};
-inline constexpr ScratchSeries kNDIndexSeries[kCurrencyCount] = {
-    &WorkingStorage::NDIndexUSD, &WorkingStorage::NDIndexEUR, &WorkingStorage::NDIndexGBP,
-    &WorkingStorage::NDIndexCHF, &WorkingStorage::NDIndexJPY,
-};
-
-// The five series of `ws` named by a table, in currency order.
-CurrencySeries ScratchIndexes(const ScratchSeries (&names)[kCurrencyCount], WorkingStorage& ws);
 
 }  // namespace kestrova

@@ -40,7 +40,7 @@ double GetPairCorrLinear(int n, const double* first, const double* second, doubl
 }
 
 double GetPairCorrShape(int n, const double* first, const double* second, double* product,
-                        WorkingStorage& ws) {
+                        ShapeScratch& ws) {
     double* a = ws.WorkShapeA;
     double* b = ws.WorkShapeB;
     for (int i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@ double GetPairCorrLinear(int n, const double* first, const double* second, doubl
 // scaled to largest magnitude 1 (in WorkShapeA, WorkShapeB);
 // product := (s * A) * B. Returns -8.0 when a copy cannot be scaled.
 double GetPairCorrShape(int n, const double* first, const double* second, double* product,
-                        WorkingStorage& ws);
+                        ShapeScratch& ws);
 
 // The similarity step of GetPairCorrShape on two windows already scaled to
 // largest magnitude 1: s = 1 - sqrt(sum of (a - b)^2 / n), then

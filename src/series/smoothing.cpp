@@ -18,28 +18,35 @@ bool Disjoint(int count, double* const* series, int seriesCount) {
     return true;
 }
 
-void FilterDirectly(int count, double width, double damping, double* series, WorkingStorage& ws) {
-    DctForward(count, series, ws.WorkSpectrum);
-    DctWeight(count, width, damping, ws.WorkSpectrum);
-    DctInverse(count, series, ws.WorkSpectrum);
-}
-
-void SmoothFivePoint(int count, double* series, WorkingStorage& ws) {
-    Smooth5Point(0, count, series, ws.WorkSpectrum);
+void SmoothFivePoint(int count, double* series, SmoothingScratch& ws) {
+    Smooth5Point(count, series, ws.WorkSpectrum);
     for (int i = 0; i < count; ++i) series[i] = ws.WorkSpectrum[i];
 }
 
 }  // namespace
 
+void FilterDirectly(int count, double width, double damping, double* series, SmoothingScratch& ws) {
+    DctForward(count, series, ws.WorkSpectrum);
+    DctWeight(count, width, damping, ws.WorkSpectrum);
+    DctInverse(count, series, ws.WorkSpectrum);
+}
+
+std::int32_t GetSmoothingDirectly(int count, int mode, double width, double damping, double* series,
+                                  SmoothingScratch& ws) {
+    if (mode >= 1) FilterDirectly(count, width, damping, series, ws);
+    SmoothFivePoint(count, series, ws);
+    return count;
+}
+
 std::int32_t GetSmoothing(int count, int mode, double width, double damping, double* series,
-                          WorkingStorage& ws) {
+                          SmoothingScratch& ws) {
     double* const one[] = {series};
     GetSmoothingMany(count, mode, width, damping, one, 1, ws);
     return count;
 }
 
 void GetSmoothingMany(int count, int mode, double width, double damping, double* const* series,
-                      int seriesCount, WorkingStorage& ws) {
+                      int seriesCount, SmoothingScratch& ws) {
     if (seriesCount < 1) return;
     if (seriesCount > 1 && !Disjoint(count, series, seriesCount)) {
         for (int s = 0; s < seriesCount; ++s) GetSmoothingMany(count, mode, width, damping, series + s, 1, ws);
@@ -47,9 +54,11 @@ void GetSmoothingMany(int count, int mode, double width, double damping, double*
     }
     // Distinct series: each one's filtering and smoothing reads only itself,
     // so all can be filtered before any is smoothed.
-    if (mode >= 1 && !FilterSpectrally(count, width, damping, series, seriesCount))
-        for (int s = 0; s < seriesCount; ++s) FilterDirectly(count, width, damping, series[s], ws);
-    for (int s = 0; s < seriesCount; ++s) SmoothFivePoint(count, series[s], ws);
+    if (mode >= 1 && FilterSpectrally(count, width, damping, series, seriesCount)) {
+        for (int s = 0; s < seriesCount; ++s) SmoothFivePoint(count, series[s], ws);
+    } else {
+        for (int s = 0; s < seriesCount; ++s) GetSmoothingDirectly(count, mode, width, damping, series[s], ws);
+    }
 }
 
 }  // namespace kestrova

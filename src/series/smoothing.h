@@ -14,7 +14,19 @@ namespace kestrova {
 // Smooths series[0 ... count-1] in place; on return WorkSpectrum holds a
 // copy of the result. Returns count.
 std::int32_t GetSmoothing(int count, int mode, double width, double damping, double* series,
-                          WorkingStorage& ws);
+                          SmoothingScratch& ws);
+
+// GetSmoothing without the cosine tables: FilterDirectly (mode >= 1), then
+// the five-point smoother. It is the library's own path where no table is
+// to be had, and the reference the tables are tested and measured against;
+// it gives GetSmoothing's bits.
+std::int32_t GetSmoothingDirectly(int count, int mode, double width, double damping, double* series,
+                                  SmoothingScratch& ws);
+
+// The spectral stage alone, evaluated directly, one cosine per term:
+// DctForward into WorkSpectrum, DctWeight there, DctInverse back into
+// series[0 ... count-1].
+void FilterDirectly(int count, double width, double damping, double* series, SmoothingScratch& ws);
 
 // Smooths several series of the same count in place, each exactly as one
 // GetSmoothing call would, one after the other in the order given; on
@@ -22,6 +34,6 @@ std::int32_t GetSmoothing(int count, int mode, double width, double damping, dou
 // one pass over the cosine table; series that overlap are smoothed one by
 // one, since each call would see what the one before it wrote.
 void GetSmoothingMany(int count, int mode, double width, double damping, double* const* series,
-                      int seriesCount, WorkingStorage& ws);
+                      int seriesCount, SmoothingScratch& ws);
 
 }  // namespace kestrova

@@ -14,7 +14,7 @@ constexpr double kThreshold = 1e-9;
 }  // namespace
 
 std::int32_t GetTaylorSum(int n, double shift, double scale, const double* input, double* output,
-                          WorkingStorage& ws) {
+                          DerivScratch& ws) {
     for (int i = 0; i < n; ++i) ws.WorkScaled[i] = scale * input[i];
     if (shift == 0.0) return 0;
     for (int i = 0; i < n; ++i) output[i] = 0.0;
@@ -22,10 +22,7 @@ std::int32_t GetTaylorSum(int n, double shift, double scale, const double* input
     int k = 0;
     double c = 1.0;
     for (;;) {
-        if (n > 0) {  // an empty window has nothing for the kernels to read
-            Deriv5Point(0, n, ws.WorkScaled, ws.WorkDeriv);
-            Smooth5Point(0, n, ws.WorkDeriv, ws.WorkProduct);
-        }
+        SmoothedDerivative(n, ws.WorkScaled, ws.WorkDeriv, ws.WorkProduct);
         c = (shift / static_cast<double>(k + 1)) * c;
         double sum = 0.0;
         for (int i = 0; i < n; ++i) {

@@ -13,6 +13,6 @@ namespace kestrova {
 // untouched) when shift is 0, or -9 after 51 terms without settling.
 // n = 0 or n >= 10; input may be output.
 std::int32_t GetTaylorSum(int n, double shift, double scale, const double* input, double* output,
-                          WorkingStorage& ws);
+                          DerivScratch& ws);
 
 }  // namespace kestrova

@@ -16,12 +16,13 @@
 namespace {
 
 using namespace kestrova_test;
-using kestrova::WorkingStorage;
+// The signal layer's scratch holds every other cluster layer's.
+using kestrova::SignalsScratch;
 
-constexpr int kSeriesInStorage = 18;
-static_assert(sizeof(WorkingStorage) == kSeriesInStorage * kestrova::kMaxBars * sizeof(double));
+constexpr int kSeriesInStorage = 16;
+static_assert(sizeof(SignalsScratch) == kSeriesInStorage * kestrova::kMaxBars * sizeof(double));
 
-void Fill(WorkingStorage& ws, double value) {
+void Fill(SignalsScratch& ws, double value) {
     double* all = reinterpret_cast<double*>(&ws);
     for (int i = 0; i < kSeriesInStorage * kestrova::kMaxBars; ++i) all[i] = value;
 }
@@ -31,7 +32,7 @@ void Fill(WorkingStorage& ws, double value) {
 // outputs and smoothed series. With count below 750, it also checks that
 // no scratch element from count on was written.
 Observed RunAll(const Prices& prices, int count, double fill) {
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SignalsScratch>();
     Observed seen;
     auto run = [&](auto&& routine, int outputs) {
         Fill(*ws, fill);
@@ -49,19 +50,23 @@ Observed RunAll(const Prices& prices, int count, double fill) {
                     << "scratch series " << series << " written at " << i;
     };
     using Out = std::vector<std::vector<double>>;
-    run([&](const kestrova::PairSeries& p, Out& o, WorkingStorage& w) {
-        return kestrova::GetRawClusterIndexes(count, 1, 2.0, 0.05, p, {o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data()}, w);
+    run([&](const kestrova::PairSeries& p, Out& o, SignalsScratch& w) {
+        return kestrova::GetRawClusterIndexes(count, 1, 2.0, 0.05, p, {o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data()},
+                                              w.pairLayer.ndLayer.rawLayer);
     }, 5);
-    run([&](const kestrova::PairSeries& p, Out& o, WorkingStorage& w) {
-        return kestrova::GetNDClusterIndexes(count, 1, 2.0, 0.05, 1.5, 1.0, p, {o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data()}, w);
+    run([&](const kestrova::PairSeries& p, Out& o, SignalsScratch& w) {
+        return kestrova::GetNDClusterIndexes(count, 1, 2.0, 0.05, 1.5, 1.0, p, {o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data()},
+                                             w.pairLayer.ndLayer);
     }, 5);
-    run([&](const kestrova::PairSeries& p, Out& o, WorkingStorage& w) {
-        return kestrova::GetNormDiffIndexPair(7, count, 0, 0.0, 0.0, -2.0, 1.0, p, o[0].data(), o[1].data(), o[2].data(), o[3].data(), w);
+    run([&](const kestrova::PairSeries& p, Out& o, SignalsScratch& w) {
+        return kestrova::GetNormDiffIndexPair(7, count, 0, 0.0, 0.0, -2.0, 1.0, p, o[0].data(), o[1].data(), o[2].data(), o[3].data(),
+                                              w.pairLayer);
     }, 4);
-    run([&](const kestrova::PairSeries& p, Out& o, WorkingStorage& w) {
-        return kestrova::GetNormDiffIndexForPair(kestrova::kGBPCHF, count, 1, 2.0, 0.05, 1.0, p, o[0].data(), o[1].data(), o[2].data(), w);
+    run([&](const kestrova::PairSeries& p, Out& o, SignalsScratch& w) {
+        return kestrova::GetNormDiffIndexForPair(kestrova::kGBPCHF, count, 1, 2.0, 0.05, 1.0, p, o[0].data(), o[1].data(), o[2].data(),
+                                                 w.pairLayer.ndLayer);
     }, 3);
-    run([&](const kestrova::PairSeries& p, Out& o, WorkingStorage& w) {
+    run([&](const kestrova::PairSeries& p, Out& o, SignalsScratch& w) {
         return kestrova::GetNDIRHTSignals(3, count, 1, 2.0, 0.05, 0.0, 1.0, 1e-3, p, o[0].data(), o[1].data(), o[2].data(), w);
     }, 3);
     return seen;
@@ -95,7 +100,7 @@ TEST(ClusterScratch, IntermediateIndexesAreLeftInTheirNamedSeries) {
     ASSERT_GT(nd.Run(NDExport(), a), 0.0);
     ASSERT_GT(pairLayer.Run(PairExport(), a), 0.0);
 
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SignalsScratch>();
     Prices copy = prices;
     kestrova::PairSeries pairs{};
     for (int k = 0; k < 10; ++k) pairs[static_cast<std::size_t>(k)] = copy[static_cast<std::size_t>(k)].data();
@@ -104,8 +109,10 @@ TEST(ClusterScratch, IntermediateIndexesAreLeftInTheirNamedSeries) {
                                          pairs, pair.data(), base.data(), quote.data(), *ws),
               0.0);
     auto head = [n](const double* s) { return std::vector<double>(s, s + n); };
-    const double* rawIndexes[5] = {ws->RawIndexUSD, ws->RawIndexEUR, ws->RawIndexGBP, ws->RawIndexCHF, ws->RawIndexJPY};
-    const double* ndIndexes[5] = {ws->NDIndexUSD, ws->NDIndexEUR, ws->NDIndexGBP, ws->NDIndexCHF, ws->NDIndexJPY};
+    const auto& rawScratch = ws->pairLayer.ndLayer.raw;
+    const auto& ndScratch = ws->pairLayer.nd;
+    const double* rawIndexes[5] = {rawScratch.RawIndexUSD, rawScratch.RawIndexEUR, rawScratch.RawIndexGBP, rawScratch.RawIndexCHF, rawScratch.RawIndexJPY};
+    const double* ndIndexes[5] = {ndScratch.NDIndexUSD, ndScratch.NDIndexEUR, ndScratch.NDIndexGBP, ndScratch.NDIndexCHF, ndScratch.NDIndexJPY};
     for (int cur = 0; cur < 5; ++cur) {
         EXPECT_TRUE(SameSeries(head(rawIndexes[cur]), raw.Output(cur, n))) << cur;
         EXPECT_TRUE(SameSeries(head(ndIndexes[cur]), nd.Output(cur, n))) << cur;

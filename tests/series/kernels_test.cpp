@@ -1,4 +1,5 @@
-// The five-point kernels on windows anywhere in an array: exactness on
+// The five-point kernels on windows anywhere in an array (the kernels see
+// the window from its first element): exactness on
 // polynomials, the least-squares line of the smoother, and which input
 // elements each output row reads.
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ TEST(Kernels, DerivativeIsExactForPolynomialsUpToDegree4) {
             Series input = p.Sample(size);
             const Series before = Ramp(size, -50.0);
             Guarded output(before);
-            kestrova::Deriv5Point(w.start, w.end, input.data(), output.data());
+            kestrova::Deriv5Point(w.end - w.start, input.data() + w.start, output.data() + w.start);
             for (int i = w.start; i < w.end; ++i)
                 EXPECT_EQ(output[i], p.SlopeAt(i))
                     << "window " << w.start << ".." << w.end << ", degree " << degree << ", element " << i;
@@ -61,7 +62,7 @@ TEST(Kernels, SmootherIsTheLeastSquaresLineOfFivePoints) {
             Series input = p.Sample(size);
             const Series before = Ramp(size, -50.0);
             Guarded output(before);
-            kestrova::Smooth5Point(w.start, w.end, input.data(), output.data());
+            kestrova::Smooth5Point(w.end - w.start, input.data() + w.start, output.data() + w.start);
             for (int t = w.start; t < w.end; ++t) {
                 const double m = std::clamp(t, w.start + 2, w.end - 3);
                 const double expected = p.c2 == 0 ? p.At(t) : m * m + 2 + 2 * m * (t - m);
@@ -109,9 +110,9 @@ TEST(Kernels, EachRowReadsExactlyItsStencil) {
         const Series before = Ramp(w.end + 8, -50.0);
         Guarded output(before);
         if (c.kernel[0] == 's') {
-            kestrova::Smooth5Point(w.start, w.end, input.data(), output.data());
+            kestrova::Smooth5Point(w.end - w.start, input.data() + w.start, output.data() + w.start);
         } else {
-            kestrova::Deriv5Point(w.start, w.end, input.data(), output.data());
+            kestrova::Deriv5Point(w.end - w.start, input.data() + w.start, output.data() + w.start);
         }
         for (int i = w.start; i < w.end; ++i) {
             const bool reached = std::any_of(c.reached.begin(), c.reached.end(), [&](At a) { return a.In(w) == i; });
@@ -172,9 +173,9 @@ TEST(Kernels, RowsSumTheirTermsInTheWrittenOrder) {
     for (const auto& k : kernels) {
         Series output(x.size(), 0.0);
         if (k.kernel[0] == 's') {
-            kestrova::Smooth5Point(w.start, w.end, x.data(), output.data());
+            kestrova::Smooth5Point(w.end - w.start, x.data() + w.start, output.data() + w.start);
         } else {
-            kestrova::Deriv5Point(w.start, w.end, x.data(), output.data());
+            kestrova::Deriv5Point(w.end - w.start, x.data() + w.start, output.data() + w.start);
         }
         for (int i = w.start; i < w.end; ++i) {
             const Row& row = i == w.start ? k.first : i == w.start + 1 ? k.second : i == w.end - 2 ? k.penultimate

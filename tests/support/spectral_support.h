@@ -1,15 +1,16 @@
-// Helpers of the fast smoothing tests: the direct evaluation to compare
-// with, and a way to run a check on every instruction set the processor has.
+// Helpers of the fast smoothing tests: the library's direct evaluation to
+// compare with, and a way to run a check on every instruction set the
+// processor has.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/storage.h"
-#include "series/spectral/direct.h"
+#include "series/smoothing.h"
 #include "series/spectral/filter.h"
-#include "series/kernels.h"
 
 namespace kestrova_fast_test {
 
@@ -17,15 +18,9 @@ using Series = std::vector<double>;
 
 // GetSmoothing as the direct transforms evaluate it.
 inline Series DirectSmoothing(Series s, int mode, double width, double damping) {
-    const int n = static_cast<int>(s.size());
-    Series spectrum(s.size()), smoothed(s.size());
-    if (mode >= 1) {
-        kestrova::DctForward(n, s.data(), spectrum.data());
-        kestrova::DctWeight(n, width, damping, spectrum.data());
-        kestrova::DctInverse(n, s.data(), spectrum.data());
-    }
-    kestrova::Smooth5Point(0, n, s.data(), smoothed.data());
-    return smoothed;
+    const auto ws = std::make_unique<kestrova::SmoothingScratch>();
+    kestrova::GetSmoothingDirectly(static_cast<int>(s.size()), mode, width, damping, s.data(), *ws);
+    return s;
 }
 
 inline std::vector<kestrova::SimdLevel> AvailableLevels() {

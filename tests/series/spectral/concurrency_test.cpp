@@ -22,7 +22,7 @@ using kestrova_test::RandomWalk;
 Job Smoothing(int n, int seriesCount, double width, double damping) {
     return [=](std::uint64_t seed) {
         Random rng(seed);
-        auto ws = std::make_unique<kestrova::WorkingStorage>();
+        auto ws = std::make_unique<kestrova::SmoothingScratch>();
         std::vector<std::vector<double>> walks;
         std::vector<double*> pointers;
         for (int s = 0; s < seriesCount; ++s) walks.push_back(RandomWalk(rng, n, 1.0 + s, 0.01));

@@ -15,7 +15,7 @@
 
 namespace {
 
-using kestrova::WorkingStorage;
+using kestrova::SmoothingScratch;
 using kestrova_fast_test::AvailableLevels;
 using kestrova_fast_test::DirectSmoothing;
 using kestrova_fast_test::ForcedLevel;
@@ -45,11 +45,8 @@ bool Same(const Series& a, const double* b) {
 // The spectral stage alone: the five-point smoother after it could round a
 // one-bit difference away.
 Series DirectFilter(Series s, double width, double damping) {
-    const int n = static_cast<int>(s.size());
-    Series spectrum(s.size());
-    kestrova::DctForward(n, s.data(), spectrum.data());
-    kestrova::DctWeight(n, width, damping, spectrum.data());
-    kestrova::DctInverse(n, s.data(), spectrum.data());
+    const auto ws = std::make_unique<SmoothingScratch>();
+    kestrova::FilterDirectly(static_cast<int>(s.size()), width, damping, s.data(), *ws);
     return s;
 }
 
@@ -84,7 +81,7 @@ TEST(FastSmoothing, TheSpectralStageIsTheDirectTransformsForOneSeriesAndForMany)
 }
 
 TEST(FastSmoothing, GetSmoothingIsTheDirectEvaluation) {
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(5);
     for (auto level : AvailableLevels()) {
         const ForcedLevel forced(level);
@@ -107,7 +104,7 @@ TEST(FastSmoothing, InfinitiesAndNaNsGiveTheDirectBits) {
     // A NaN and an infinity together make two different NaNs meet, and which
     // of them an addition passes on depends on the order the compiler gives
     // its operands, so there only the places of the NaNs must agree.
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         double first, second;
@@ -139,7 +136,7 @@ TEST(FastSmoothing, InfinitiesAndNaNsGiveTheDirectBits) {
 // Ten separate calls against one call for all: every series count up to
 // ten, so every way of cutting them into groups.
 TEST(FastSmoothing, GetSmoothingManyIsSeparateCallsOneAfterTheOther) {
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(7);
     for (auto level : AvailableLevels()) {
         const ForcedLevel forced(level);
@@ -167,7 +164,7 @@ TEST(FastSmoothing, GetSmoothingManyIsSeparateCallsOneAfterTheOther) {
 TEST(FastSmoothing, OverlappingSeriesAreSmoothedOneAfterTheOther) {
     // The same array twice is smoothed twice; a series that starts inside
     // another sees what smoothing that one wrote.
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(8);
     const int n = 40;
     const Series walk = RandomWalk(rng, 2 * n, 1.1, 0.01);
@@ -188,7 +185,7 @@ TEST(FastSmoothing, OverlappingSeriesAreSmoothedOneAfterTheOther) {
 TEST(FastSmoothing, EachNewLengthAfterAnotherIsTheDirectEvaluation) {
     // More lengths than slots, twice round: every call meets a table built
     // for another length, or none.
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(9);
     for (int round = 0; round < 2; ++round)
         for (int n : {750, 749, 748, 747, 746, 745, 10}) {
@@ -207,7 +204,7 @@ TEST(FastSmoothing, WithEveryWeightSetHeldTheWeightsAreComputedToTheSameBits) {
         held.push_back(std::make_unique<kestrova::PinnedWeights>(table, 10.0 + i, 0.5));
     ASSERT_FALSE(kestrova::PinnedWeights(table, 2.5, 0.7));
 
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(11);
     const Series walk = RandomWalk(rng, n, 1.2, 0.01);
     Series series = walk;
@@ -221,7 +218,7 @@ TEST(FastSmoothing, WithEverySlotHeldTheDirectPathGivesTheSameBits) {
         held.push_back(std::make_unique<kestrova::PinnedCosineTable>(20 + i));
     ASSERT_FALSE(kestrova::PinnedCosineTable(99));
 
-    auto ws = std::make_unique<WorkingStorage>();
+    auto ws = std::make_unique<SmoothingScratch>();
     Random rng(10);
     std::vector<Series> walks;
     std::vector<double*> pointers;
