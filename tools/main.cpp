@@ -2,6 +2,7 @@
 // command line. See docs/cli.md.
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include <fmt/format.h>
 
@@ -14,18 +15,21 @@
 
 int main(int argc, char** argv) {
     using namespace kestrova_cli;
-    CommandLine command;
-    if (const auto stop = ParseCommandLine(argc, argv, command)) return *stop;
+    const auto fail = [](int status, const char* what, std::string_view context = {}) {
+        fmt::print(stderr, "kestrova: {}{}\n", context, Printable(what));
+        return status;
+    };
     try {
+        CommandLine command;
+        if (const auto stop = ParseCommandLine(argc, argv, command)) return *stop;
         return command.command == Command::Strength ? RunStrength(command) : RunLayerCommand(command);
     } catch (const InputError& e) {
-        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
-        return kExitInput;
+        return fail(kExitInput, e.what());
     } catch (const OutputError& e) {
-        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
-        return kExitOutput;
+        return fail(kExitOutput, e.what());
+    } catch (const std::bad_alloc&) {
+        return fail(kExitInternal, "out of memory");
     } catch (const std::exception& e) {
-        fmt::print(stderr, "kestrova: {}\n", Printable(e.what()));
-        return kExitOutput;
+        return fail(kExitInternal, e.what(), "internal error: ");
     }
 }

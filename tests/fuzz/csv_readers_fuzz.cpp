@@ -48,7 +48,13 @@ void CheckAligned(const std::array<SymbolSeries, kPairCount>& series, const Pric
     Require(report.common == table.Bars(), "the report's common bar count differs from the table's");
     for (int p = 0; p < kPairCount; ++p) {
         const auto& s = series[p];
-        Require(report.dropped[p] == static_cast<int>(s.times.size()) - table.Bars(), "dropped count is wrong");
+        // Each series plus the times it lacks is every time of any series.
+        Require(s.times.size() + report.lacking[p].size() ==
+                    static_cast<std::size_t>(report.common + report.dropped),
+                "the times a series lacks do not complete it to all bar times");
+        for (const Timestamp t : report.lacking[p]) {
+            Require(!std::binary_search(s.times.begin(), s.times.end(), t), "a series lacks a time it has");
+        }
         std::size_t j = 0;
         for (int b = 0; b < table.Bars(); ++b) {
             while (j < s.times.size() && s.times[j] < table.times[b]) ++j;

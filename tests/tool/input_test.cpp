@@ -57,9 +57,13 @@ TEST(Input, HistoryFolderGivesTheSameSeriesAsTheWideCsvOfItsCloses) {
         ASSERT_EQ(history.exit, 0) << history.err;
         EXPECT_EQ(history.out, wide.out);
         EXPECT_NE(history.err.find("80 bars"), std::string::npos) << history.err;
-        EXPECT_NE(history.err.find("dropped 3 bars missing from another pair (GBPUSD 2, USDJPY 1)"),
+        // GBPUSD has two bar times no other pair has, USDJPY one.
+        EXPECT_NE(history.err.find("  GBPUSD lacks 1 bar time of other pairs: 2008-08-17\n"
+                                   "  USDCHF lacks 3 bar times of other pairs: 2008-08-03, 2008-08-10, 2008-08-17\n"
+                                   "  USDJPY lacks 2 bar times of other pairs: 2008-08-03, 2008-08-10\n"),
                   std::string::npos)
             << history.err;
+        EXPECT_NE(history.err.find("  dropped 3 bar times not in every file"), std::string::npos) << history.err;
     }
     // Another price of the bar gives other series.
     const ToolResult open = RunTool({"nd", "--history", Fixture("history"), "--count", "30", "--price", "open"});

@@ -50,7 +50,27 @@ struct StatusCase {
     std::string expected;
 };
 
-TEST(Output, LibraryStatusIsReportedWithItsMeaningAndExitThree) {
+TEST(Output, ParametersTheLibraryRefusesStopTheToolBeforeAnyInputIsRead) {
+    // The input does not exist: the parameters are refused first, with the
+    // library's meaning of the status it would return.
+    const std::vector<StatusCase> cases = {
+        {{"nd", "--width", "0.5", "--damping", "0"}, "--width 0.5 --damping 0: status -3: damping is zero while width is not"},
+        {{"raw", "--count", "5"}, "--count 5: status -2: the bar count is below 10"},
+        {{"nd", "--count", "751"}, "--count 751: status -1: the bar count exceeds 750"},
+        {{"pair", "eurusd", "--shift", "25"}, "--shift 25: status -10: shift is greater than 20"},
+        {{"signals", "eurusd", "--softening", "0"}, "--softening 0: status -13: softening is below 1e-9"},
+        {{"--count", "9"}, "--count 9: status -2"},  // the default command
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"--csv", "/nonexistent/prices.csv"});
+        const ToolResult r = RunTool(args);
+        EXPECT_EQ(r.exit, 1) << c.args[0];
+        EXPECT_NE(r.err.find("kestrova: " + c.expected), std::string::npos) << r.err;
+    }
+}
+
+TEST(Output, LibraryStatusOnTheDataIsReportedWithItsWindowAndExitThree) {
     TempDir dir;
     // Prices of 1 throughout, five-point smoothing: every ND index is zero
     // and cannot be scaled.
@@ -58,23 +78,12 @@ TEST(Output, LibraryStatusIsReportedWithItsMeaningAndExitThree) {
     for (int day = 1; day <= 28; ++day) flat += "2024-02-" + std::string(day < 10 ? "0" : "") + std::to_string(day) +
                                               ",1,1,1,1,1,1,1,1,1,1\n";
     WriteText(dir.path() / "flat.csv", flat);
-    const std::vector<StatusCase> cases = {
-        {{"nd", "--width", "0.5", "--damping", "0"}, "status -3: damping is zero while width is not"},
-        {{"raw", "--count", "5"}, "status -2: the bar count is below 10"},
-        {{"nd", "--count", "751"}, "status -1: the bar count exceeds 750"},
-        {{"pair", "eurusd", "--shift", "25"}, "status -10: shift is greater than 20"},
-        {{"signals", "eurusd", "--softening", "0"}, "status -13: softening is below 1e-9"},
-        {{"nd", "--csv", dir / "flat.csv", "--count", "20", "--mode", "0", "--damping", "0"},
-         "GetNDClusterIndexes on the 20 bars ending 2024-02-20: status -7"},
-    };
-    for (const auto& c : cases) {
-        auto args = c.args;
-        args.insert(args.end(), {"-o", dir / "out.csv"});
-        const ToolResult r = RunTool(args);
-        EXPECT_EQ(r.exit, 3) << c.args[0];
-        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
-        EXPECT_FALSE(fs::exists(dir.path() / "out.csv"));
-    }
+    const ToolResult r = RunTool({"nd", "--csv", dir / "flat.csv", "--count", "20", "--mode", "0", "--damping", "0",
+                                  "-o", dir / "out.csv"});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_NE(r.err.find("GetNDClusterIndexes on the 20 bars ending 2024-02-20: status -7"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir.path() / "out.csv"));
 }
 
 }  // namespace

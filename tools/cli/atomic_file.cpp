@@ -26,15 +26,36 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
     return path;
 }
 
+// Whether a path is written in place: a device, a pipe, a descriptor
+// (/dev/null, /dev/stdout), which renaming over would replace.
+bool WrittenInPlace(const std::string& path, const std::filesystem::path& target, bool exists,
+                    const struct stat& existing) {
+    const bool special = path.starts_with("/dev/") || path.starts_with("/proc/") ||
+                         target.string().starts_with("/dev/") || target.string().starts_with("/proc/");
+    return special || (exists && !S_ISREG(existing.st_mode));
+}
+
 }  // namespace
+
+void AtomicFile::CheckWritable(const std::string& path) {
+    const std::filesystem::path target = FollowLinks(path);
+    struct stat existing {};
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) throw OutputError(fmt::format("{}: is a folder: expected a file name", path));
+    if (WrittenInPlace(path, target, exists, existing)) return;
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        throw OutputError(fmt::format("{}: no folder {}: expected a file in an existing folder", path, folder.string()));
+    }
+    AtomicFile probe(path);  // creates the temporary file beside the target and removes it again
+}
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     const std::filesystem::path target = FollowLinks(path_);
     struct stat existing {};
     const bool exists = stat(target.c_str(), &existing) == 0;
-    const bool special = path_.starts_with("/dev/") || path_.starts_with("/proc/") ||
-                         target.string().starts_with("/dev/") || target.string().starts_with("/proc/");
-    if (special || (exists && !S_ISREG(existing.st_mode))) {
+    if (WrittenInPlace(path_, target, exists, existing)) {
         // A device, a pipe, a descriptor (/dev/null, /dev/stdout): written in
         // place, since renaming over it would replace it.
         stream_ = std::fopen(path_.c_str(), "w");

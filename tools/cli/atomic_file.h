@@ -20,6 +20,10 @@ class AtomicFile {
 public:
     // Creates the temporary file; OutputError when the folder is not writable.
     explicit AtomicFile(std::string path);
+    // Checks, before any work, that `path` can be written: its folder exists
+    // and takes a new file. Throws OutputError.
+    static void CheckWritable(const std::string& path);
+
     // Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;

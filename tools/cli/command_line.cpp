@@ -1,20 +1,49 @@
 #include "command_line.h"
 
+#include <array>
+#include <map>
+#include <string_view>
 #include <thread>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
+#include "abi/validate.h"
 #include "history_folder.h"
 #include "pairs.h"
+#include "period.h"
+#include "status.h"
 #include "timestamp.h"
 
 namespace kestrova_cli {
 namespace {
 
-const CLI::Validator kPairName(
+constexpr int kMaxThreads = 1024;
+
+// `inner` with its message replaced by "unknown WHAT 'TEXT': expected one of LIST".
+CLI::Validator Named(CLI::Validator inner, std::string typeName, std::string what, std::string list) {
+    return CLI::Validator(
+        [inner, what, list](std::string& text) mutable {
+            const std::string given = text;
+            return inner(text).empty() ? std::string()
+                                       : fmt::format("unknown {} '{}': expected one of {}", what, given, list);
+        },
+        std::move(typeName));
+}
+
+// A pair as a symbol or file names it (any case, a broker prefix or suffix),
+// turned into its channel.
+const CLI::Validator kPairChannel(
     [](std::string& name) {
-        return FindPair(name) ? std::string() : fmt::format("unknown pair '{}': expected one of {}", name, PairList());
+        const int pair = PairInName(name);
+        if (pair < 0) {
+            return fmt::format("unknown pair '{}': expected one of {}, in any case, with any broker prefix or suffix "
+                               "(EURUSDm, gbpusd.pro)",
+                               name, PairList());
+        }
+        name = std::to_string(pair + 1);
+        return std::string();
     },
     "PAIR");
 
@@ -25,20 +54,30 @@ const CLI::Validator kTime(
     },
     "TIME");
 
-const CLI::Validator kPriceName(
-    [](std::string& name) {
-        try {
-            ParsePriceField(name);
-            return std::string();
-        } catch (const std::invalid_argument& e) {
-            return std::string(e.what());
-        }
-    },
-    "PRICE");
+template <typename Table>
+std::string Names(const Table& table) {
+    std::vector<std::string_view> names;
+    for (const auto& [name, value] : table) names.push_back(name);
+    return fmt::format("{}", fmt::join(names, ", "));
+}
 
-int AllCores() { return std::max(1u, std::thread::hardware_concurrency()); }
+CLI::Validator PriceTransformer() {
+    std::map<std::string, PriceField> map;
+    for (const auto& [name, field] : kPriceFields) map.emplace(name, field);
+    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "PRICE", "price", Names(kPriceFields));
+}
 
-void AddInputOptions(CLI::App& app, CommandLine& c) {
+CLI::Validator PeriodTransformer() {
+    std::map<std::string, Period> map;
+    for (int p = 0; p <= static_cast<int>(Period::MN1); ++p) {
+        map.emplace(PeriodName(static_cast<Period>(p)), static_cast<Period>(p));
+    }
+    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "PERIOD", "period", PeriodList());
+}
+
+int AllCores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads); }
+
+void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
     const char* group = "Input (default: the built-in daily closes 1999-2024 of data/ten-pairs-daily.csv)";
     auto* csv = app.add_option("--csv", c.input.csv,
                                "Wide CSV: a header row naming a bar-time column (date, time, datetime or timestamp, "
@@ -55,8 +94,15 @@ void AddInputOptions(CLI::App& app, CommandLine& c) {
                         ->excludes(csv);
     app.add_option("--price", c.input.price, "Price of a history export: close, open, high, low or typical "
                                              "((high + low + close) / 3)")
-        ->capture_default_str()
-        ->check(kPriceName)
+        ->default_str("close")
+        ->transform(PriceTransformer())
+        ->needs(history)
+        ->group(group);
+    app.add_option("--period", period, fmt::format("Read only the history exports of this timeframe ({}): the one "
+                                                   "their file name states (EURUSD_H1.csv, EURUSD60.csv), else the "
+                                                   "spacing of their bars",
+                                                   PeriodList()))
+        ->transform(PeriodTransformer())
         ->needs(history)
         ->group(group);
 }
@@ -74,27 +120,35 @@ void AddLayerOptions(CLI::App& app, CommandLine& c, Layer layer) {
     }
 }
 
+void AddChartOptions(CLI::App& app, CommandLine& c) {
+    const char* group = "Chart";
+    app.add_flag("--panels", c.chart.panels, "Draw each series in a panel of its own, on one time axis")
+        ->group(group);
+    app.add_option("--series", c.chart.series, "Draw only these series, by column name (USD,JPY; EURUSD,energy)")
+        ->delimiter(',')
+        ->type_name("NAME,...")
+        ->group(group);
+}
+
 void AddRunOptions(CLI::App& app, CommandLine& c) {
     const char* group = "Run";
     c.threads = AllCores();
     app.add_option("--threads", c.threads, "Threads for the rolling history, by default one per core (the output is "
                                               "the same for any number)")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber)
+        ->check(CLI::Range(1, kMaxThreads))
         ->group(group);
     app.add_flag("-q,--quiet", c.quiet, "No notes and no progress bar on standard error")->group(group);
 }
 
 // "(GetNDClusterIndexes)", "(GetNormDiffIndexEURUSD ... GetNormDiffIndexCHFJPY)"
 std::string ExportNames(Layer layer) {
-    if (layer != Layer::PerPair) {
-        return fmt::format("({})", kestrova_layers::ExportName(layer, 1));
-    }
+    if (layer != Layer::PerPair) return fmt::format("({})", kestrova_layers::ExportName(layer, 1));
     return fmt::format("({} ... {})", kestrova_layers::ExportName(layer, 1),
                        kestrova_layers::ExportName(layer, kPairCount));
 }
 
-void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, std::string& pairName) {
+void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period) {
     const auto& info = kestrova_layers::Info(layer);
     auto* sub = app.add_subcommand(std::string(info.command),
                                    fmt::format("{} {}", info.description, ExportNames(layer)));
@@ -104,11 +158,12 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, std::string& pa
         c.request.layer = layer;
     });
     if (info.takesPair) {
-        sub->add_option("pair", pairName, fmt::format("The pair, in any case: {}", PairList()))
+        sub->add_option("pair", c.request.params.channel,
+                        fmt::format("The pair, in any case, with any broker prefix or suffix: {}", PairList()))
             ->required()
-            ->check(kPairName);
+            ->transform(kPairChannel);
     }
-    AddInputOptions(*sub, c);
+    AddInputOptions(*sub, c, period);
     AddLayerOptions(*sub, c, layer);
     const char* group = "Output";
     auto* window = sub->add_flag("--window", c.window,
@@ -131,15 +186,19 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, std::string& pa
     sub->add_option("--plot", c.plot, "Also draw the series against time into FILE.png or FILE.svg")
         ->type_name("FILE")
         ->group(group);
+    AddChartOptions(*sub, c);
     AddRunOptions(*sub, c);
 }
 
-void AddStrengthCommand(CLI::App& app, CommandLine& c, std::string& plot) {
+void AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::string& plot) {
     auto* sub = app.add_subcommand("strength", "The default: the latest currency strengths as a table and a chart "
                                                "of their ND indexes over the last year");
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    sub->callback([&c] { c.command = Command::Strength; });
-    AddInputOptions(*sub, c);
+    sub->callback([&c] {
+        c.command = Command::Strength;
+        c.request.layer = Layer::ND;
+    });
+    AddInputOptions(*sub, c, period);
     AddLayerOptions(*sub, c, Layer::ND);
     const char* group = "Output";
     sub->add_option("--to", c.to, "Bar to report on (default: the last bar)")->check(kTime)->group(group);
@@ -151,18 +210,72 @@ void AddStrengthCommand(CLI::App& app, CommandLine& c, std::string& plot) {
         ->capture_default_str()
         ->type_name("FILE")
         ->group(group);
+    AddChartOptions(*sub, c);
     AddRunOptions(*sub, c);
+}
+
+// The first of the layer's parameters the library refuses, in the order it
+// checks them, with the library's meaning of the status.
+std::optional<std::string> RefusedParameter(const LayerSpec& request) {
+    const LayerParams& p = request.params;
+    const auto& info = request.Info();
+    const auto refused = [](int status, std::string options) {
+        return status == 0 ? std::nullopt : std::optional(fmt::format("{}: {}", options, DescribeResult(status)));
+    };
+    if (auto r = refused(kestrova::CheckCount(p.count), fmt::format("--count {}", p.count))) return r;
+    if (auto r = refused(kestrova::CheckSmoothing(p.width, p.damping),
+                         fmt::format("--width {} --damping {}", p.width, p.damping))) {
+        return r;
+    }
+    if (info.Takes(Param::Shift)) {
+        if (auto r = refused(kestrova::CheckShift(p.shift), fmt::format("--shift {}", p.shift))) return r;
+    }
+    if (info.Takes(Param::Softening)) {
+        if (auto r = refused(kestrova::CheckSoftening(p.softening), fmt::format("--softening {}", p.softening))) {
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+// --from after the end of --to (a date alone ends with its day).
+std::optional<std::string> ReversedRange(const CommandLine& c) {
+    if (c.from.empty() || c.to.empty()) return std::nullopt;
+    Timestamp end = *ParseTimestamp(c.to);
+    if (c.to.size() == 10) end += kSecondsPerDay - 1;
+    if (*ParseTimestamp(c.from) <= end) return std::nullopt;
+    return fmt::format("--from {} is after --to {}: expected the first bar at or before the last", c.from, c.to);
+}
+
+// Without a command, or with options first, the command is 'strength'.
+std::vector<std::string> WithCommand(int argc, char** argv, const CLI::App& app) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return args;
+    const std::string& first = args.front();
+    const bool topLevel = first == "-h" || first == "--help" || first == "--version";
+    bool command = false;
+    for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (sub->check_name(first)) command = true;
+    }
+    if (!topLevel && !command) args.insert(args.begin(), "strength");
+    return args;
 }
 
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     CLI::App app("kestrova: currency cluster indexes and signals of the ten pairs EURUSD ... CHFJPY, over the "
-                 "built-in daily prices or your own price history. Without a command it runs 'strength'.",
+                 "built-in daily prices or your own price history. Without a command it runs 'strength' (with "
+                 "strength's options).",
                  "kestrova");
-    std::string pairName, strengthPlot = "kestrova-strength.png";
-    AddStrengthCommand(app, c, strengthPlot);
-    for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, pairName);
+    app.set_version_flag("--version", fmt::format("kestrova {}", KESTROVA_VERSION), "Print the version and exit");
+    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
+        return fmt::format("kestrova: {}", CLI::FailureMessage::simple(failed, e));
+    });
+    std::string strengthPlot = "kestrova-strength.png";
+    Period period = Period::D1;
+    AddStrengthCommand(app, c, period, strengthPlot);
+    for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, period);
     app.require_subcommand(0, 1);
     app.footer(
         "Each layer command writes CSV: a time column, then one column per series (the five currencies USD, EUR, "
@@ -171,20 +284,28 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
         "copies of the prices, keeping that last bar's values - what an indicator showed at each bar, without "
         "look-ahead. 'kestrova COMMAND --help' lists a command's options.\n\n"
         "Exit status: 0 done, 1 invalid options, 2 unusable input, 3 the library returned a status (its meaning is "
-        "printed), 4 an output file cannot be written.\n\n"
+        "printed), 4 an output file cannot be written, 5 the tool failed (out of memory).\n\n"
         "Examples:\n"
         "  kestrova                                      latest strengths, chart in kestrova-strength.png\n"
+        "  kestrova --history ~/exports --period H1      the same from your own hourly exports\n"
         "  kestrova nd --from 2024-01-01 --plot nd.png   ND history of 2024 as CSV and chart\n"
         "  kestrova signals eurusd --history ~/exports --price typical -o signals.csv");
+    std::vector<std::string> args = WithCommand(argc, argv, app);
+    std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
     try {
-        app.parse(argc, argv);
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    if (!pairName.empty()) c.request.params.channel = *FindPair(pairName) + 1;
-    if (c.command == Command::Strength) {
-        c.request.layer = Layer::ND;
-        c.plot = strengthPlot;
+    if (c.command == Command::Strength) c.plot = strengthPlot;
+    for (const auto* sub : app.get_subcommands()) {
+        if (sub->count("--period") > 0) c.input.period = period;
+    }
+    for (const auto& refused : {RefusedParameter(c.request), ReversedRange(c)}) {
+        if (refused) {
+            fmt::print(stderr, "kestrova: {}\n", *refused);
+            return kExitUsage;
+        }
     }
     return std::nullopt;
 }

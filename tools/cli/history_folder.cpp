@@ -6,28 +6,15 @@
 #include <system_error>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "text.h"
 
 namespace kestrova_cli {
 
-PriceField ParsePriceField(std::string_view name) {
-    const std::string upper = ToUpper(name);
-    if (upper == "CLOSE") return PriceField::Close;
-    if (upper == "OPEN") return PriceField::Open;
-    if (upper == "HIGH") return PriceField::High;
-    if (upper == "LOW") return PriceField::Low;
-    if (upper == "TYPICAL") return PriceField::Typical;
-    throw std::invalid_argument(fmt::format("unknown price '{}': expected close, open, high, low or typical", name));
-}
-
 std::string_view PriceFieldName(PriceField field) {
-    switch (field) {
-    case PriceField::Open: return "open";
-    case PriceField::High: return "high";
-    case PriceField::Low: return "low";
-    case PriceField::Typical: return "typical";
-    case PriceField::Close: break;
+    for (const auto& [name, f] : kPriceFields) {
+        if (f == field) return name;
     }
     return "close";
 }
@@ -71,6 +58,10 @@ SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, Pri
             ohlc[c] = *value;
         }
         const auto& [open, high, low, close] = ohlc;
+        if (high < low) {
+            throw InputError(fmt::format("{}:{}:4: high {} below low {}: expected high >= low", file, lineNo,
+                                         fields[3], fields[4]));
+        }
         double price = close;
         switch (field) {
         case PriceField::Open: price = open; break;
@@ -91,8 +82,8 @@ SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, Pri
     return series;
 }
 
-int PairOfFileName(std::string_view fileName) {
-    const std::string upper = ToUpper(fileName);
+int PairInName(std::string_view name) {
+    const std::string upper = ToUpper(name);
     int found = -1;
     for (int p = 0; p < kPairCount; ++p) {
         if (upper.find(kPairNames[p]) == std::string::npos) continue;
@@ -103,12 +94,15 @@ int PairOfFileName(std::string_view fileName) {
 }
 
 PriceTable AlignSeries(const std::array<SymbolSeries, kPairCount>& series, AlignmentReport& report) {
-    std::vector<Timestamp> common = series[0].times;
+    std::vector<Timestamp> common = series[0].times, all = series[0].times;
     for (int p = 1; p < kPairCount; ++p) {
-        std::vector<Timestamp> both;
+        std::vector<Timestamp> both, either;
         std::set_intersection(common.begin(), common.end(), series[p].times.begin(), series[p].times.end(),
                               std::back_inserter(both));
+        std::set_union(all.begin(), all.end(), series[p].times.begin(), series[p].times.end(),
+                       std::back_inserter(either));
         common.swap(both);
+        all.swap(either);
     }
     PriceTable table;
     table.times = common;
@@ -119,64 +113,155 @@ PriceTable AlignSeries(const std::array<SymbolSeries, kPairCount>& series, Align
             while (s.times[j] < t) ++j;
             table.prices[p].push_back(s.prices[j]);
         }
-        report.dropped[p] = static_cast<int>(s.times.size() - common.size());
+        report.lacking[p].clear();
+        std::set_difference(all.begin(), all.end(), s.times.begin(), s.times.end(),
+                            std::back_inserter(report.lacking[p]));
     }
     report.common = static_cast<int>(common.size());
+    report.dropped = static_cast<int>(all.size() - common.size());
     return table;
 }
 
-PriceTable ReadHistoryFolder(const std::string& folder, PriceField field, AlignmentReport& report) {
-    namespace fs = std::filesystem;
+std::string DescribeDropped(const AlignmentReport& report, TimeFormat format) {
+    if (report.dropped == 0) return "no bar dropped";
+    constexpr std::size_t kShown = 3;
+    std::string text;
+    for (int p = 0; p < kPairCount; ++p) {
+        const auto& lacking = report.lacking[p];
+        if (lacking.empty()) continue;
+        std::vector<std::string> times;
+        for (std::size_t i = 0; i < std::min(lacking.size(), kShown); ++i) {
+            times.push_back(FormatTimestamp(lacking[i], format));
+        }
+        if (lacking.size() > kShown) times.push_back("...");
+        text += fmt::format("  {} lacks {} bar time{} of other pairs: {}\n", kPairNames[p], lacking.size(),
+                            lacking.size() == 1 ? "" : "s", fmt::join(times, ", "));
+    }
+    return text + fmt::format("  dropped {} bar time{} not in every file", report.dropped,
+                              report.dropped == 1 ? "" : "s");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The files of one folder whose names carry a pair, by pair, in name order.
+std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         throw InputError(fmt::format("{}: not a folder: expected a folder of history exports, one CSV per pair",
                                      folder));
     }
-    std::array<std::string, kPairCount> files;
     std::vector<fs::path> entries;
     for (const auto& entry : fs::directory_iterator(folder, error)) entries.push_back(entry.path());
     if (error) throw InputError(fmt::format("{}: cannot list: {}", folder, error.message()));
     std::sort(entries.begin(), entries.end());
+    std::array<std::vector<fs::path>, kPairCount> files;
     for (const auto& path : entries) {
         if (ToUpper(path.extension().string()) != ".CSV" || !fs::is_regular_file(path, error)) continue;
-        const std::string name = path.filename().string();
-        const int pair = PairOfFileName(name);
+        const int pair = PairInName(path.filename().string());
         if (pair == -2) {
             throw InputError(fmt::format("{}: the file name names more than one pair: expected one pair per file",
                                          path.string()));
         }
-        if (pair < 0) continue;
-        if (!files[pair].empty()) {
-            throw InputError(fmt::format("{}: second file for {} (also {}): expected one file per pair, of one "
-                                         "timeframe",
-                                         path.string(), kPairNames[pair], files[pair]));
-        }
-        files[pair] = path.string();
+        if (pair >= 0) files[pair].push_back(path);
     }
-    std::string missing;
+    return files;
+}
+
+SymbolSeries ReadSeries(const fs::path& path, PriceField field) {
+    SymbolSeries series = ReadHistoryFile(ReadWholeFile(path.string()), path.string(), field);
+    if (series.times.empty()) {
+        throw InputError(fmt::format("{}: no bars: expected lines date,time,open,high,low,close[,volume]",
+                                     path.string()));
+    }
+    return series;
+}
+
+// A file's timeframe: the one its name states, else its bars' spacing
+// (which needs the file read: `series` keeps it); nothing for a spacing of
+// no period.
+std::optional<Period> PeriodOfFile(const fs::path& path, int pair, PriceField field,
+                                   std::optional<SymbolSeries>& series) {
+    if (const auto named = PeriodOfFileName(path.filename().string(), kPairNames[pair])) return named;
+    series = ReadSeries(path, field);
+    return PeriodOfSpacing(BarSpacing(series->times));
+}
+
+// Every file's bars must be spaced alike, and as the period when one is asked for.
+void CheckSpacing(const std::string& folder, const std::array<SymbolSeries, kPairCount>& series,
+                  std::optional<Period> period) {
+    std::array<Timestamp, kPairCount> spacing{};
+    bool alike = true;
     for (int p = 0; p < kPairCount; ++p) {
-        if (files[p].empty()) missing += fmt::format("{}{}", missing.empty() ? "" : ", ", kPairNames[p]);
+        spacing[p] = BarSpacing(series[p].times);
+        const auto of = PeriodOfSpacing(spacing[p]);
+        if (period ? of != period : (of != PeriodOfSpacing(spacing[0]) || (!of && spacing[p] != spacing[0]))) {
+            alike = false;
+        }
+    }
+    if (alike) return;
+    std::vector<std::string> files;
+    for (int p = 0; p < kPairCount; ++p) {
+        files.push_back(fmt::format("{} {}", fs::path(series[p].file).filename().string(), DescribeSpacing(spacing[p])));
+    }
+    if (period) {
+        throw InputError(fmt::format("{}: not every file has bars {} apart: {}: expected files of one timeframe",
+                                     folder, PeriodName(*period), fmt::join(files, ", ")));
+    }
+    throw InputError(fmt::format("{}: the files differ in bar spacing: {}: expected files of one timeframe "
+                                 "(--period picks one)",
+                                 folder, fmt::join(files, ", ")));
+}
+
+}  // namespace
+
+PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& options, AlignmentReport& report) {
+    const auto files = PairFiles(folder);
+    std::array<SymbolSeries, kPairCount> series;
+    std::vector<std::string_view> missing;
+    std::vector<std::string> otherPeriods;  // files left out by --period, with their timeframe
+    for (int p = 0; p < kPairCount; ++p) {
+        std::optional<fs::path> chosen;
+        for (const auto& path : files[p]) {
+            std::optional<SymbolSeries> read;
+            if (options.period) {
+                const auto period = PeriodOfFile(path, p, options.field, read);
+                if (period != options.period) {
+                    otherPeriods.push_back(fmt::format("{} {}", path.filename().string(),
+                                                       period ? PeriodName(*period) : "of no timeframe"));
+                    continue;
+                }
+            }
+            if (chosen) {
+                throw InputError(fmt::format("{}: second file for {}{} (also {}): expected one file per pair, of one "
+                                             "timeframe{}",
+                                             path.string(), kPairNames[p],
+                                             options.period ? fmt::format(" at {}", PeriodName(*options.period)) : "",
+                                             chosen->string(), options.period ? "" : " (--period picks one)"));
+            }
+            chosen = path;
+            series[p] = read ? std::move(*read) : ReadSeries(path, options.field);
+        }
+        if (!chosen) missing.push_back(kPairNames[p]);
     }
     if (!missing.empty()) {
-        throw InputError(fmt::format("{}: no file for {}: expected one CSV per pair, its name containing the pair "
-                                     "(EURUSD.csv, EURUSDm_H1.csv)",
-                                     folder, missing));
+        const std::string others =
+            otherPeriods.empty() ? "" : fmt::format(" (other timeframes: {})", fmt::join(otherPeriods, ", "));
+        throw InputError(fmt::format("{}: no file for {}{}{}: expected one CSV per pair, its name containing the "
+                                     "pair (EURUSD.csv, EURUSDm_H1.csv)",
+                                     folder, fmt::join(missing, ", "),
+                                     options.period ? fmt::format(" at {}", PeriodName(*options.period)) : "",
+                                     others));
     }
-    std::array<SymbolSeries, kPairCount> series;
-    for (int p = 0; p < kPairCount; ++p) {
-        series[p] = ReadHistoryFile(ReadWholeFile(files[p]), files[p], field);
-        if (series[p].times.empty()) {
-            throw InputError(fmt::format("{}: no bars: expected lines date,time,open,high,low,close[,volume]",
-                                         files[p]));
-        }
-    }
+    CheckSpacing(folder, series, options.period);
     PriceTable table = AlignSeries(series, report);
     if (table.times.empty()) {
         throw InputError(fmt::format("{}: no bar time is common to all ten files: expected exports of one "
                                      "timeframe over overlapping dates",
                                      folder));
     }
-    table.source = fmt::format("{} ({} prices)", folder, PriceFieldName(field));
+    table.source = fmt::format("{} ({} prices)", folder, PriceFieldName(options.field));
     return table;
 }
 

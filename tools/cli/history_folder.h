@@ -4,18 +4,28 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "period.h"
 #include "price_table.h"
 
 namespace kestrova_cli {
 
 enum class PriceField { Close, Open, High, Low, Typical };
 
-// "close", "open", "high", "low", "typical" (the mean of high, low and close).
-PriceField ParsePriceField(std::string_view name);
+// The names of the prices of a bar: "close", "open", "high", "low",
+// "typical" (the mean of high, low and close).
+inline constexpr std::array<std::pair<std::string_view, PriceField>, 5> kPriceFields = {{
+    {"close", PriceField::Close},
+    {"open", PriceField::Open},
+    {"high", PriceField::High},
+    {"low", PriceField::Low},
+    {"typical", PriceField::Typical},
+}};
 std::string_view PriceFieldName(PriceField field);
 
 // One symbol's bars as read from its file.
@@ -29,22 +39,39 @@ struct SymbolSeries {
 // a header and skipped. Throws InputError naming file, line and column.
 SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, PriceField field);
 
-// The pair whose name appears in a file name, in any case and with any broker
-// suffix or timeframe ("EURUSDm.csv", "eurusd.pro_H1.csv"); -1 for none.
-int PairOfFileName(std::string_view fileName);
+// The pair whose name appears in a symbol or file name, in any case and with
+// any broker prefix, suffix or timeframe ("EURUSDm", "gbpusd.pro",
+// "eurusd.pro_H1.csv"); -1 for none, -2 for a name with two pairs.
+int PairInName(std::string_view name);
 
 // What the alignment kept and dropped, for the message to the user.
 struct AlignmentReport {
-    std::array<int, kPairCount> dropped{};  // bars of each file missing from some other file
-    int common = 0;
+    // The bar times some other file has and each file lacks, in time order.
+    std::array<std::vector<Timestamp>, kPairCount> lacking;
+    int dropped = 0;  // bar times not in all ten files
+    int common = 0;   // bar times in all ten
 };
 
 // Keeps the bar times present in all ten series.
 PriceTable AlignSeries(const std::array<SymbolSeries, kPairCount>& series, AlignmentReport& report);
 
-// Reads every *.csv of `folder` (not its subfolders) whose name carries a pair
-// name, and aligns them. Throws InputError for a missing pair, a pair found in
-// two files or a file name with two pairs, and for bad lines.
-PriceTable ReadHistoryFolder(const std::string& folder, PriceField field, AlignmentReport& report);
+// For each pair that lacks bar times other pairs have, a line "  USDJPY
+// lacks 5 bar times of other pairs: 2024-03-01, 2024-03-04, 2024-03-05,
+// ...", then "  dropped 5 bar times not in every file"; or "no bar dropped".
+std::string DescribeDropped(const AlignmentReport& report, TimeFormat format);
+
+struct HistoryOptions {
+    PriceField field = PriceField::Close;
+    // Only the files of this timeframe: the one their name states, else the
+    // spacing of their bars. Without it every file with a pair's name is read.
+    std::optional<Period> period;
+};
+
+// Reads the *.csv files of `folder` (not its subfolders) whose names carry a
+// pair name, one per pair, and aligns them. Throws InputError for a missing
+// pair, a pair found in two files (of the period), a file name with two
+// pairs, files whose bars differ in spacing (or are not of the period), and
+// for bad lines.
+PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& options, AlignmentReport& report);
 
 }  // namespace kestrova_cli

@@ -21,17 +21,10 @@ std::string Span(const PriceTable& table) {
 PriceTable LoadPrices(const InputOptions& options, std::string& note) {
     if (!options.history.empty()) {
         AlignmentReport report;
-        PriceTable table = ReadHistoryFolder(options.history, ParsePriceField(options.price), report);
-        std::string dropped;
-        int total = 0;
-        for (int p = 0; p < kPairCount; ++p) {
-            if (report.dropped[p] == 0) continue;
-            dropped += fmt::format("{}{} {}", dropped.empty() ? "" : ", ", kPairNames[p], report.dropped[p]);
-            total += report.dropped[p];
-        }
-        note = fmt::format("{}: {} common to all ten pairs; {}", table.source, Span(table),
-                           total == 0 ? std::string("no bar dropped")
-                                      : fmt::format("dropped {} bars missing from another pair ({})", total, dropped));
+        PriceTable table = ReadHistoryFolder(options.history, {options.price, options.period}, report);
+        const std::string dropped = DescribeDropped(report, ChooseTimeFormat(table.times));
+        note = fmt::format("{}: {} common to all ten pairs{}{}", table.source, Span(table),
+                           report.dropped == 0 ? "; " : "\n", dropped);
         return table;
     }
     PriceTable table = options.csv.empty() ? ReadWideCsv(BuiltinPrices(), std::string(kBuiltinPricesName))

@@ -2,8 +2,10 @@
 // the built-in daily prices.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "history_folder.h"
 #include "price_table.h"
 
 namespace kestrova_cli {
@@ -11,7 +13,8 @@ namespace kestrova_cli {
 struct InputOptions {
     std::string csv;      // a wide CSV file
     std::string history;  // a folder of history exports
-    std::string price = "close";
+    PriceField price = PriceField::Close;  // of a history export
+    std::optional<Period> period;          // the timeframe of the history exports to read
 };
 
 // Reads the prices; `note` receives a line for the user about what was read

@@ -24,6 +24,7 @@ SeriesTable ChartSeries(const SeriesTable& table) {
 
 int RunLayerCommand(const CommandLine& command) {
     const LayerSpec& request = command.request;
+    CheckOutputs(command);
     const PriceTable prices = LoadInput(command);
     const int lastBar = LastBarAtOrBefore(prices, command.to);
     LayerRun run;

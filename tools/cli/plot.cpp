@@ -153,6 +153,11 @@ void Draw(const SeriesTable& table, const ChartText& text) {
 
 }  // namespace
 
+void CheckChartPath(const std::string& path) {
+    RequireDevice(DeviceFor(path));
+    AtomicFile::CheckWritable(path);
+}
+
 void PlotChart(const SeriesTable& table, const ChartText& text, const std::string& path) {
     if (table.Rows() < 2) throw OutputError(fmt::format("{}: fewer than two bars to draw", path));
     const char* device = DeviceFor(path);

@@ -14,6 +14,10 @@ struct ChartText {
     std::string yLabel;
 };
 
+// Checks, before any work, that a chart can be written to `path`: a known
+// extension, the driver present, the folder writable. Throws OutputError.
+void CheckChartPath(const std::string& path);
+
 // Draws every series of `table` as one line, with a legend, a date axis and
 // the texts. The file appears complete or not at all. Throws OutputError
 // (unwritable file, extension other than .png or .svg, no cairo driver).

@@ -4,10 +4,17 @@
 
 #include <fmt/format.h>
 
+#include "atomic_file.h"
+#include "plot.h"
 #include "progress.h"
 #include "status.h"
 
 namespace kestrova_cli {
+
+void CheckOutputs(const CommandLine& command) {
+    if (!command.output.empty() && command.output != "-") AtomicFile::CheckWritable(command.output);
+    if (!command.plot.empty()) CheckChartPath(command.plot);
+}
 
 PriceTable LoadInput(const CommandLine& command) {
     std::string note;

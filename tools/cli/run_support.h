@@ -10,6 +10,10 @@
 
 namespace kestrova_cli {
 
+// Checks that the output and chart files can be written (folder, extension),
+// before any input is read. Throws OutputError.
+void CheckOutputs(const CommandLine& command);
+
 // Reads the input named on the command line and checks that it has at least
 // COUNT bars; prints the input note unless quiet. Throws InputError.
 PriceTable LoadInput(const CommandLine& command);

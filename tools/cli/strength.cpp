@@ -34,6 +34,7 @@ std::string Signed(const std::vector<double>& column, int row) {
 }  // namespace
 
 int RunStrength(const CommandLine& command) {
+    CheckOutputs(command);
     const PriceTable prices = LoadInput(command);
     const int count = command.request.params.count;
     const int lastBar = LastBarAtOrBefore(prices, command.to);
