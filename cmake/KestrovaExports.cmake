@@ -1,12 +1,20 @@
 # Reads the export list (src/abi/exports.cmake) and generates from it what
-# names the exports: the Linux version script and the C table that the export
-# tests walk. Every generated file lands in KESTROVA_GENERATED_DIR.
+# names the exports: the Linux version script, the Windows module-definition
+# files and the C tables that the tests and tools/generate walk. Every
+# generated file lands in KESTROVA_GENERATED_DIR. A name or an ordinal
+# listed twice stops the configuration.
 
-set(KESTROVA_EXPORT_NAMES "")
+set(KESTROVA_EXPORT_NAMES "")        # the plain-named exports, in list order
+set(KESTROVA_PLACEHOLDER_ORDINALS "")
+set(_kestrova_ordinals "")
+set(_kestrova_table_rows "")
+set(_kestrova_param_rows "")
+set(_kestrova_list_rows "")
+set(_kestrova_placeholder_rows "")
 
-# Map a table type to its C type and to its size on the 32-bit stack, which
+# Map a list type to its C type and to its size on the 32-bit stack, which
 # gives the @N suffix of a __stdcall symbol.
-function(_kestrova_type_info type c_type_var bytes_var)
+function(_kestrova_type_info where type c_type_var bytes_var)
   if(type STREQUAL "int32")
     set(${c_type_var} "int32_t" PARENT_SCOPE)
     set(${bytes_var} 4 PARENT_SCOPE)
@@ -17,40 +25,127 @@ function(_kestrova_type_info type c_type_var bytes_var)
     set(${c_type_var} "double*" PARENT_SCOPE)
     set(${bytes_var} 4 PARENT_SCOPE)
   else()
-    message(FATAL_ERROR "export table: unknown type '${type}'")
+    message(FATAL_ERROR "export list: ${where}: unknown type '${type}' (int32, double or series)")
   endif()
 endfunction()
 
-macro(kestrova_export ordinal result name)
-  _kestrova_type_info(${result} _result_c _unused)
-  set(_params_c "")
+# A text as the body of a C string literal.
+function(_kestrova_c_string text var)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${var} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+function(_kestrova_claim_ordinal ordinal what)
+  if(NOT ordinal MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "export list: ${what}: ordinal '${ordinal}' is not a positive number")
+  endif()
+  list(FIND _kestrova_ordinals ${ordinal} _at)
+  if(NOT _at EQUAL -1)
+    message(FATAL_ERROR "export list: ${what}: ordinal ${ordinal} is taken already")
+  endif()
+  list(APPEND _kestrova_ordinals ${ordinal})
+  set(_kestrova_ordinals "${_kestrova_ordinals}" PARENT_SCOPE)
+endfunction()
+
+function(kestrova_section title)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DOC" "")
+  _kestrova_c_string("${title}" _title)
+  _kestrova_c_string("${arg_DOC}" _doc)
+  string(APPEND _kestrova_list_rows "  S(${_title}, ${_doc}) \\\n")
+  set(_kestrova_list_rows "${_kestrova_list_rows}" PARENT_SCOPE)
+endfunction()
+
+function(kestrova_export ordinal result name)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOC" "")
+  if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9]*$")
+    message(FATAL_ERROR "export list: '${name}' is not a plain name")
+  endif()
+  if(name IN_LIST KESTROVA_EXPORT_NAMES)
+    message(FATAL_ERROR "export list: ${name} is listed twice")
+  endif()
+  _kestrova_claim_ordinal(${ordinal} ${name})
+  _kestrova_type_info(${name} "${result}" _result_c _unused)
+  set(_types "")
+  set(_names "")
+  set(_typed "")
   set(_stack 0)
   set(_count 0)
-  foreach(_param IN ITEMS ${ARGN})
-    string(REGEX MATCH "^([a-z0-9]+) +([A-Za-z0-9]+)$" _ok "${_param}")
-    if(NOT _ok)
-      message(FATAL_ERROR "export table: ${name}: bad parameter '${_param}'")
+  foreach(_param IN LISTS arg_UNPARSED_ARGUMENTS)
+    if(NOT _param MATCHES "^([a-z0-9]+) +([A-Za-z][A-Za-z0-9]*)$")
+      message(FATAL_ERROR "export list: ${name}: '${_param}' is not 'TYPE name'")
     endif()
-    _kestrova_type_info(${CMAKE_MATCH_1} _c _bytes)
-    list(APPEND _params_c "${_c}")
+    set(_type ${CMAKE_MATCH_1})
+    set(_param_name ${CMAKE_MATCH_2})
+    if("\"${_param_name}\"" IN_LIST _names)
+      message(FATAL_ERROR "export list: ${name}: parameter '${_param_name}' is named twice")
+    endif()
+    _kestrova_type_info("${name}" ${_type} _c _bytes)
+    list(APPEND _types "${_c}")
+    list(APPEND _names "\"${_param_name}\"")
+    list(APPEND _typed "${_type} ${_param_name}")
     math(EXPR _stack "${_stack} + ${_bytes}")
     math(EXPR _count "${_count} + 1")
   endforeach()
-  list(JOIN _params_c ", " _params_joined)
-  if(name IN_LIST KESTROVA_EXPORT_NAMES)
-    message(FATAL_ERROR "export table: ${name} listed twice")
+  list(JOIN _types ", " _types)
+  list(JOIN _names ", " _names)
+  if(_names)
+    set(_names ", ${_names}")
   endif()
+  list(JOIN _typed ", " _typed)
+  _kestrova_c_string("${arg_DOC}" _doc)
+  string(APPEND _kestrova_table_rows
+    "  X(${ordinal}, ${name}, ${_result_c}, (${_types}), ${_count}, ${_stack}) \\\n")
+  string(APPEND _kestrova_param_rows "  X(${name}${_names}) \\\n")
+  string(APPEND _kestrova_list_rows
+    "  E(${ordinal}, ${name}, \"${result}\", \"${_typed}\", ${_doc}) \\\n")
   list(APPEND KESTROVA_EXPORT_NAMES ${name})
-  set(KESTROVA_EXPORT_${name}_ORDINAL ${ordinal})
-  set(KESTROVA_EXPORT_${name}_STACK ${_stack})
-  string(APPEND _table_rows
-    "  X(${ordinal}, ${name}, ${_result_c}, (${_params_joined}), ${_count}, ${_stack}) \\\n")
-endmacro()
+  foreach(_var _kestrova_ordinals _kestrova_table_rows _kestrova_param_rows _kestrova_list_rows
+               KESTROVA_EXPORT_NAMES)
+    set(${_var} "${${_var}}" PARENT_SCOPE)
+  endforeach()
+  set(KESTROVA_EXPORT_${name}_ORDINAL ${ordinal} PARENT_SCOPE)
+  set(KESTROVA_EXPORT_${name}_STACK ${_stack} PARENT_SCOPE)
+endfunction()
 
-set(_table_rows "")
-include(${PROJECT_SOURCE_DIR}/src/abi/exports.cmake)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/src/abi/exports.cmake)
+function(kestrova_placeholder ordinal name32 name64 symbol)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "DATA" "" "")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "export list: placeholder ${name32}: unexpected '${arg_UNPARSED_ARGUMENTS}'")
+  endif()
+  _kestrova_claim_ordinal(${ordinal} ${name32})
+  list(APPEND KESTROVA_PLACEHOLDER_ORDINALS ${ordinal})
+  set(_kestrova_ordinals "${_kestrova_ordinals}" PARENT_SCOPE)
+  set(KESTROVA_PLACEHOLDER_ORDINALS "${KESTROVA_PLACEHOLDER_ORDINALS}" PARENT_SCOPE)
+  set(KESTROVA_PLACEHOLDER_${ordinal}_NAME32 "${name32}" PARENT_SCOPE)
+  set(KESTROVA_PLACEHOLDER_${ordinal}_NAME64 "${name64}" PARENT_SCOPE)
+  set(KESTROVA_PLACEHOLDER_${ordinal}_SYMBOL "${symbol}" PARENT_SCOPE)
+  set(KESTROVA_PLACEHOLDER_${ordinal}_DATA ${arg_DATA} PARENT_SCOPE)
+  string(APPEND _kestrova_placeholder_rows "  X(${ordinal}, \"${name32}\", \"${name64}\") \\\n")
+  set(_kestrova_placeholder_rows "${_kestrova_placeholder_rows}" PARENT_SCOPE)
+endfunction()
+
+# The list; a test runs this file in script mode on lists of its own
+# (cmake -DKESTROVA_EXPORT_LIST=... -DKESTROVA_GENERATED_DIR=... -P).
+if(NOT DEFINED KESTROVA_EXPORT_LIST)
+  set(KESTROVA_EXPORT_LIST ${PROJECT_SOURCE_DIR}/src/abi/exports.cmake)
+endif()
+include(${KESTROVA_EXPORT_LIST})
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KESTROVA_EXPORT_LIST})
+endif()
+
+# Writes CONTENT to the generated file NAME, touching it only when it
+# changes, so that an unchanged list rebuilds and relinks nothing. Written
+# without file(CONFIGURE), which would read the @ of the decorated names as
+# variable references.
+function(_kestrova_write_generated name content)
+  set(_path ${KESTROVA_GENERATED_DIR}/${name})
+  file(WRITE ${_path}.new "${content}")
+  file(COPY_FILE ${_path}.new ${_path} ONLY_IF_DIFFERENT)
+  file(REMOVE ${_path}.new)
+endfunction()
 
 # Linux: export exactly the listed names, hide everything else.
 set(_map "{\n  global:\n")
@@ -58,16 +153,28 @@ foreach(_name IN LISTS KESTROVA_EXPORT_NAMES)
   string(APPEND _map "    ${_name};\n")
 endforeach()
 string(APPEND _map "  local:\n    *;\n};\n")
-file(CONFIGURE OUTPUT ${KESTROVA_GENERATED_DIR}/kestrova.map CONTENT "${_map}")
+_kestrova_write_generated(kestrova.map "${_map}")
 
-# C table for tests: X(ordinal, name, result type, (parameter types),
-# parameter count, 32-bit stack bytes).
-file(CONFIGURE OUTPUT ${KESTROVA_GENERATED_DIR}/kestrova_export_table.h CONTENT
+# The tables, one row per export in list order:
+#   KESTROVA_EXPORT_TABLE(X)  X(ordinal, name, C result type, (C parameter
+#                             types), parameter count, 32-bit stack bytes)
+#   KESTROVA_EXPORT_PARAMS(X) X(name, "parameter name", ...)
+#   KESTROVA_EXPORT_LIST(S, E) the list as written, for generating text:
+#                             S("title", "doc") per section and
+#                             E(ordinal, name, "result", "type name, ...", "doc")
+#   KESTROVA_EXPORT_PLACEHOLDERS(X) X(ordinal, "32-bit name", "64-bit name")
+_kestrova_write_generated(kestrova_export_table.h
 "/* Generated from src/abi/exports.cmake; do not edit. */
 #ifndef KESTROVA_EXPORT_TABLE_H
 #define KESTROVA_EXPORT_TABLE_H
 #define KESTROVA_EXPORT_TABLE(X) \\
-${_table_rows}
+${_kestrova_table_rows}
+#define KESTROVA_EXPORT_PARAMS(X) \\
+${_kestrova_param_rows}
+#define KESTROVA_EXPORT_LIST(S, E) \\
+${_kestrova_list_rows}
+#define KESTROVA_EXPORT_PLACEHOLDERS(X) \\
+${_kestrova_placeholder_rows}
 #endif
 ")
 
@@ -84,30 +191,16 @@ ${_table_rows}
 #
 # The placeholders are exported only under the names a Microsoft compiler
 # gives them, each an alias of the gcc symbol that src/abi/placeholders.cpp
-# defines for it. Rows: ordinal|32-bit name|64-bit name|gcc symbol|DATA or
-# nothing.
-set(_placeholders
-  "1|??0CKestrova@@QAE@XZ|??0CKestrova@@QEAA@XZ|_ZN9CKestrova9ConstructEv|"
-  "2|??4CKestrova@@QAEAAV0@ABV0@@Z|??4CKestrova@@QEAAAEAV0@AEBV0@@Z|_ZN9CKestrovaaSERKS_|"
-  "25|?fnKestrova@@YAHXZ|?fnKestrova@@YAHXZ|_Z10fnKestrovav|"
-  "26|?nKestrova@@3HA|?nKestrova@@3HA|nKestrova|DATA")
-
+# defines for it.
 foreach(_bits 32 64)
   set(_def "; Generated from src/abi/exports.cmake; do not edit.\nLIBRARY Kestrova.dll\nEXPORTS\n")
-  foreach(_row IN LISTS _placeholders)
-    string(REPLACE "|" ";" _fields "${_row}")
-    list(GET _fields 0 _ordinal)
-    if(_bits EQUAL 32)
-      list(GET _fields 1 _decorated)
-    else()
-      list(GET _fields 2 _decorated)
+  foreach(_ordinal IN LISTS KESTROVA_PLACEHOLDER_ORDINALS)
+    set(_kind "")
+    if(KESTROVA_PLACEHOLDER_${_ordinal}_DATA)
+      set(_kind " DATA")
     endif()
-    list(GET _fields 3 _symbol)
-    list(GET _fields 4 _kind)
-    if(_kind)
-      set(_kind " ${_kind}")
-    endif()
-    string(APPEND _def "  ${_decorated} = ${_symbol} @${_ordinal}${_kind}\n")
+    string(APPEND _def "  ${KESTROVA_PLACEHOLDER_${_ordinal}_NAME${_bits}} = "
+                       "${KESTROVA_PLACEHOLDER_${_ordinal}_SYMBOL} @${_ordinal}${_kind}\n")
   endforeach()
   foreach(_name IN LISTS KESTROVA_EXPORT_NAMES)
     set(_symbol ${_name})
@@ -116,11 +209,5 @@ foreach(_bits 32 64)
     endif()
     string(APPEND _def "  ${_symbol} @${KESTROVA_EXPORT_${_name}_ORDINAL}\n")
   endforeach()
-  # Written without file(CONFIGURE), which would read the @ of the decorated
-  # names as variable references; copied only when changed, so that an
-  # unchanged list does not relink the DLL.
-  file(WRITE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new "${_def}")
-  file(COPY_FILE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new
-       ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def ONLY_IF_DIFFERENT)
-  file(REMOVE ${KESTROVA_GENERATED_DIR}/Kestrova${_bits}.def.new)
+  _kestrova_write_generated(Kestrova${_bits}.def "${_def}")
 endforeach()

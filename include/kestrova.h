@@ -45,27 +45,33 @@ extern "C" {
 /* Smallest non-empty bar count or window length. */
 #define KESTROVA_MIN_BARS 10
 
-/* Status codes. */
-#define KESTROVA_E_TOO_LONG (-1)           /* count or window length above 750 */
-#define KESTROVA_E_TOO_SHORT (-2)          /* count below 10, or window length 1 ... 9 */
-#define KESTROVA_E_DAMPING_ZERO (-3)       /* damping is 0 (or NaN) while width is not */
-#define KESTROVA_E_WIDTH_NEGATIVE (-4)     /* width negative or NaN */
-#define KESTROVA_E_DAMPING_NEGATIVE (-5)   /* damping negative or NaN */
-#define KESTROVA_E_WINDOW_REVERSED (-6)    /* end < start */
-#define KESTROVA_E_NOT_NORMALISABLE (-7)   /* zero range, or zero largest magnitude */
-#define KESTROVA_E_CORRELATION (-8)        /* degenerate correlation input */
-#define KESTROVA_E_NOT_CONVERGED (-9)      /* Taylor sum still above threshold after 50 terms */
-#define KESTROVA_E_SHIFT_TOO_HIGH (-10)    /* shift above 20 */
-#define KESTROVA_E_SHIFT_TOO_LOW (-11)     /* shift below -20, or NaN */
-#define KESTROVA_E_CHANNEL (-12)           /* channel outside 1 ... 10 */
-#define KESTROVA_E_SOFTENING (-13)         /* softening below 1e-9, or NaN */
+/* BEGIN GENERATED c-statuses: from src/abi/statuses.h by tools/generate; do not edit. */
+/* Status codes, returned in place of a result. */
+#define KESTROVA_E_TOO_LONG (-1)         /* the bar count or window length is above 750 */
+#define KESTROVA_E_TOO_SHORT (-2)        /* the bar count is below 10, or the window holds 1 to 9
+                                          * elements */
+#define KESTROVA_E_DAMPING_ZERO (-3)     /* damping is 0 (or NaN) while width is not 0 */
+#define KESTROVA_E_WIDTH_NEGATIVE (-4)   /* width is negative or NaN */
+#define KESTROVA_E_DAMPING_NEGATIVE (-5) /* damping is negative or NaN */
+#define KESTROVA_E_WINDOW_REVERSED (-6)  /* the window ends before it starts (end < start) */
+#define KESTROVA_E_NOT_NORMALISABLE (-7) /* a series cannot be normalised: its range is zero, or it
+                                          * is zero throughout */
+#define KESTROVA_E_CORRELATION (-8)      /* a correlation is degenerate: an input window is constant
+                                          * or zero throughout */
+#define KESTROVA_E_NOT_CONVERGED (-9)    /* the Taylor sum did not settle within 50 terms */
+#define KESTROVA_E_SHIFT_TOO_HIGH (-10)  /* shift is above 20 */
+#define KESTROVA_E_SHIFT_TOO_LOW (-11)   /* shift is below -20, or NaN */
+#define KESTROVA_E_CHANNEL (-12)         /* channel is outside 1 ... 10 */
+#define KESTROVA_E_SOFTENING (-13)       /* softening is below 1e-9, or NaN */
 
-/* Cluster codes of the raw layer. Blocks: 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY.
- * Correlation k (0 ... 5) of block b found an all-zero input: -(100 b + 10 + k).
- * The index of block b could not be scaled: -(100 b + 16). */
+/* Cluster codes of the raw layer. Blocks: 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY. Correlation k (0 ...
+ * 5) of currency block b met a series that is zero throughout: -(100 b + 10 + k). The index of
+ * currency block b is zero throughout, or NaN, and cannot be scaled: -(100 b + 16). */
 #define KESTROVA_E_CLUSTER_CORRELATION(block, k) (-(100 * (block) + 10 + (k)))
 #define KESTROVA_E_CLUSTER_SCALING(block) (-(100 * (block) + 16))
+/* END GENERATED c-statuses */
 
+/* BEGIN GENERATED c-prototypes: from src/abi/exports.cmake by tools/generate; do not edit. */
 /* ---- Normalisation ---------------------------------------------------- */
 
 /* Maps series[start ... end-1] linearly so that its maximum becomes top and
@@ -73,8 +79,8 @@ extern "C" {
  * -999999999 (maximum) and +999999999 (minimum), which take part in the
  * comparison. Returns 0, or -6, -1, -2 (window), -7 when the range is zero
  * or NaN (series untouched). */
-KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double top,
-                                             double bottom, double* series);
+KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double top, double bottom,
+                                             double* series);
 
 /* Divides series[start ... end-1] by its largest absolute value. Returns that
  * divisor (999999999.0 for an empty window), or -6, -1, -2 (window), -7 when
@@ -130,7 +136,7 @@ KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, dou
 KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, double shift,
                                                 double scale, double* input, double* output);
 
-/* ---- Currency cluster engine ----------------------------------------- */
+/* ---- Currency cluster engine ------------------------------------------ */
 
 /* Every cluster function takes the ten pair series eurusd ... chfjpy
  * (elements 0 ... count-1) and first replaces them in place by their values
@@ -166,9 +172,9 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
  * decide). */
 KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
     int32_t count, int32_t mode, double width, double damping, double shift, double scale,
-    double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
-    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
-    double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex);
+    double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf,
+    double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* usdIndex,
+    double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex);
 
 /* The differential index of the pair of `channel` (1 EURUSD, 2 GBPUSD,
  * 3 USDCHF, 4 USDJPY, 5 EURGBP, 6 EURCHF, 7 EURJPY, 8 GBPCHF, 9 GBPJPY,
@@ -237,9 +243,10 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexCHFJPY(
  * outputs hold its series, not signals). */
 KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
-    double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
-    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
-    double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote);
+    double scale, double softening, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy,
+    double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
+    double* pair, double* base, double* quote);
+/* END GENERATED c-prototypes */
 
 #ifdef __cplusplus
 }

@@ -1,40 +1,18 @@
 // The raw layer against a reference built from the exported primitives in
-// the order of the correlation table, and the statuses degenerate pairs give
+// the order of the correlation table (the currency blocks of
+// cluster/tables.h), and the statuses degenerate pairs give
 // through every layer.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 
+#include "cluster/tables.h"
 #include "cluster_calls.h"
 
 namespace {
 
 using namespace kestrova_test;
-
-// An operand as the correlation table names it: a smoothed pair series or
-// its element-wise reciprocal.
-struct Quote {
-    int pair;
-    bool reciprocal;
-};
-constexpr Quote P(int pair) { return {pair, false}; }
-constexpr Quote Inv(int pair) { return {pair, true}; }
-
-// First and second series of the six correlations of each block, in call
-// order (blocks USD, EUR, GBP, CHF, JPY).
-const Quote kCorrelationTable[5][6][2] = {
-    {{Inv(EURUSD), Inv(GBPUSD)}, {Inv(EURUSD), P(USDCHF)}, {Inv(EURUSD), P(USDJPY)},
-     {Inv(GBPUSD), P(USDJPY)}, {Inv(GBPUSD), P(USDCHF)}, {P(USDJPY), P(USDCHF)}},
-    {{P(EURUSD), P(EURGBP)}, {P(EURUSD), P(EURCHF)}, {P(EURUSD), P(EURJPY)},
-     {P(EURGBP), P(EURCHF)}, {P(EURGBP), P(EURJPY)}, {P(EURCHF), P(EURJPY)}},
-    {{P(GBPUSD), P(GBPCHF)}, {P(GBPUSD), P(GBPJPY)}, {P(GBPCHF), P(GBPJPY)},
-     {Inv(EURGBP), P(GBPUSD)}, {Inv(EURGBP), P(GBPCHF)}, {Inv(EURGBP), P(GBPJPY)}},
-    {{Inv(GBPCHF), Inv(USDCHF)}, {Inv(GBPCHF), Inv(EURCHF)}, {Inv(GBPCHF), P(CHFJPY)},
-     {Inv(USDCHF), Inv(EURCHF)}, {Inv(USDCHF), P(CHFJPY)}, {Inv(EURCHF), P(CHFJPY)}},
-    {{Inv(GBPJPY), Inv(USDJPY)}, {Inv(GBPJPY), Inv(EURJPY)}, {Inv(GBPJPY), Inv(CHFJPY)},
-     {Inv(USDJPY), Inv(EURJPY)}, {Inv(USDJPY), Inv(CHFJPY)}, {Inv(EURJPY), Inv(CHFJPY)}},
-};
 
 struct RawReference {
     double result;
@@ -51,7 +29,7 @@ RawReference ReferenceRaw(const Prices& prices, const ClusterArgs& a) {
     for (auto& s : ref.smoothed) GetSmoothing(n, a.mode, a.width, a.damping, s.data());
     for (int b = 0; b < 5; ++b) ref.indexes[static_cast<std::size_t>(b)] = ClusterCall::OutputStart(b, size);
 
-    auto operand = [&](Quote q) {
+    auto operand = [&](const kestrova::Operand& q) {
         std::vector<double> v = ref.smoothed[static_cast<std::size_t>(q.pair)];
         if (q.reciprocal)
             for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = 1.0 / v[static_cast<std::size_t>(i)];
@@ -61,8 +39,9 @@ RawReference ReferenceRaw(const Prices& prices, const ClusterArgs& a) {
         std::vector<double>& index = ref.indexes[static_cast<std::size_t>(b)];
         for (int i = 0; i < n; ++i) index[static_cast<std::size_t>(i)] = 0.0;
         for (int k = 0; k < 6; ++k) {
-            std::vector<double> first = operand(kCorrelationTable[b][k][0]);
-            std::vector<double> second = operand(kCorrelationTable[b][k][1]);
+            const kestrova::CurrencyBlock& block = kestrova::kCurrencyBlocks[b];
+            std::vector<double> first = operand(block.operands[block.correlations[k].first]);
+            std::vector<double> second = operand(block.operands[block.correlations[k].second]);
             std::vector<double> product(static_cast<std::size_t>(n));
             const double c = GetPairCorrShape(0, n, first.data(), second.data(), product.data());
             ref.result = ref.result * c;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "kestrova.h"
-#include "kestrova_export_params.h"
+#include "kestrova_export_table.h"
 
 namespace kestrova_calls {
 

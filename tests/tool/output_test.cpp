@@ -54,10 +54,10 @@ TEST(Output, ParametersTheLibraryRefusesStopTheToolBeforeAnyInputIsRead) {
     // The input does not exist: the parameters are refused first, with the
     // library's meaning of the status it would return.
     const std::vector<StatusCase> cases = {
-        {{"nd", "--width", "0.5", "--damping", "0"}, "--width 0.5 --damping 0: status -3: damping is zero while width is not"},
+        {{"nd", "--width", "0.5", "--damping", "0"}, "--width 0.5 --damping 0: status -3: damping is 0 (or NaN) while width is not 0"},
         {{"raw", "--count", "5"}, "--count 5: status -2: the bar count is below 10"},
-        {{"nd", "--count", "751"}, "--count 751: status -1: the bar count exceeds 750"},
-        {{"pair", "eurusd", "--shift", "25"}, "--shift 25: status -10: shift is greater than 20"},
+        {{"nd", "--count", "751"}, "--count 751: status -1: the bar count or window length is above 750"},
+        {{"pair", "eurusd", "--shift", "25"}, "--shift 25: status -10: shift is above 20"},
         {{"signals", "eurusd", "--softening", "0"}, "--softening 0: status -13: softening is below 1e-9"},
         {{"--count", "9"}, "--count 9: status -2"},  // the default command
     };

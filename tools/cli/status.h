@@ -1,4 +1,5 @@
-// The library's status codes and what they mean, for messages to the user.
+// The library's status codes and what they mean (src/abi/statuses.h), for
+// messages to the user.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ namespace kestrova_cli {
 // cluster code of the raw layer).
 bool IsStatusCode(double result);
 
-// "status -3: damping is zero while width is not" for a status code; for any
+// "status -3: damping is 0 (or NaN) while width is not 0" for a status code; for any
 // other failing result (a negative coefficient product, NaN) what it means.
 std::string DescribeResult(double result);
 
