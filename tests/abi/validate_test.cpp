@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "abi/validate.h"
@@ -24,6 +25,21 @@ TEST(Validate, SmoothingParametersInOrderWithNaNSenses) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckSmoothing(c.width, c.damping), c.expected) << c.width << " " << c.damping;
+}
+
+TEST(Validate, WindowsByLengthAlone) {
+    struct Case {
+        std::int32_t start, end;
+        int expected;
+    } const cases[] = {
+        {0, 0, 0},       {7, 7, 0},       {0, 10, 0},      {-5, 5, 0},      {0, 750, 0},
+        {1, 751, 0},     {0, 9, KESTROVA_E_TOO_SHORT},     {3, 4, KESTROVA_E_TOO_SHORT},
+        {0, 751, KESTROVA_E_TOO_LONG},                     {3, 2, KESTROVA_E_WINDOW_REVERSED},
+        // Lengths beyond 32 bits neither wrap round nor pass.
+        {INT32_MIN, INT32_MAX, KESTROVA_E_TOO_LONG},       {INT32_MAX, INT32_MIN, KESTROVA_E_WINDOW_REVERSED},
+        {INT32_MAX - 10, INT32_MAX, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CheckWindow(c.start, c.end), c.expected) << c.start << " " << c.end;
 }
 
 TEST(Validate, CountShiftChannelSoftening) {

@@ -9,7 +9,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -155,49 +154,12 @@ inline std::string TableProblems() {
     return all;
 }
 
-// The status the shared parameter rules give, in the order every export
-// tests them, or 0 when the parameters pass.
-inline int ExpectedStatus(const Export& e, const Args& a) {
-    auto integer = [&](Role r) { return a.ints[e.IndexOf(r)]; };
-    auto real = [&](Role r) { return a.reals[e.IndexOf(r)]; };
-    if (e.Has(Role::Start)) {
-        const std::int64_t n = std::int64_t{integer(Role::End)} - integer(Role::Start);
-        if (n < 0) return KESTROVA_E_WINDOW_REVERSED;
-        if (n > KESTROVA_MAX_BARS) return KESTROVA_E_TOO_LONG;
-        if (n > 0 && n < KESTROVA_MIN_BARS) return KESTROVA_E_TOO_SHORT;
-    }
-    if (e.Has(Role::Count)) {
-        const std::int32_t count = integer(Role::Count);
-        if (count > KESTROVA_MAX_BARS) return KESTROVA_E_TOO_LONG;
-        if (count < KESTROVA_MIN_BARS) return KESTROVA_E_TOO_SHORT;
-    }
-    if (e.Has(Role::Width)) {
-        const double w = real(Role::Width), d = real(Role::Damping);
-        const bool dampingZero = d == 0.0 || std::isnan(d);
-        const bool widthZero = w == 0.0 || std::isnan(w);
-        if (dampingZero && !widthZero) return KESTROVA_E_DAMPING_ZERO;
-        if (!(w >= 0.0)) return KESTROVA_E_WIDTH_NEGATIVE;
-        if (!(d >= 0.0)) return KESTROVA_E_DAMPING_NEGATIVE;
-    }
-    if (e.Has(Role::Shift)) {
-        const double s = real(Role::Shift);
-        if (s > 20.0) return KESTROVA_E_SHIFT_TOO_HIGH;
-        if (!(s >= -20.0)) return KESTROVA_E_SHIFT_TOO_LOW;
-    }
-    if (e.Has(Role::Channel)) {
-        const std::int32_t c = integer(Role::Channel);
-        if (c < 1 || c > 10) return KESTROVA_E_CHANNEL;
-    }
-    if (e.Has(Role::Softening) && !(real(Role::Softening) >= 1e-9)) return KESTROVA_E_SOFTENING;
-    return 0;
-}
-
 // A call ready to run: its arguments, the range of elements it may touch and
 // the contents of every series before the call.
 struct Call {
     const Export* target = nullptr;
     Args args;
-    int status = 0;           // what validation must return; 0 when it passes
+    int status = 0;           // what validation must return; 0 when it passes (set before Settle)
     std::int64_t first = 0;   // first element the call may touch: start, or 0
     std::int64_t length = 0;  // elements it may touch; 0 when validation fails
     // Per parameter position: the series' contents (empty for scalars), and
@@ -206,9 +168,8 @@ struct Call {
     std::vector<std::vector<double>> contents;
     std::vector<int> sharedWith;
 
-    // Fills status, first and length from the scalar arguments.
+    // Fills first and length from the window or count and the status.
     void Settle() {
-        status = ExpectedStatus(*target, args);
         first = target->Has(Role::Start) ? args.ints[target->IndexOf(Role::Start)] : 0;
         length = 0;
         if (status == 0) {

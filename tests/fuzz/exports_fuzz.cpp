@@ -6,7 +6,8 @@
 // Every series gets an allocation of exactly the elements the call may
 // touch (none when validation must refuse the call), so the sanitizers catch
 // any access outside them. Beyond memory safety each input checks that
-//   - a call the parameter rules refuse returns exactly the rule's status;
+//   - a call the parameter rules refuse returns exactly the status of the
+//     first rule that fails, in the order every export applies them;
 //   - two runs on equal inputs, over stack memory filled with different
 //     garbage and with the fast transforms on SSE2 and on AVX2, give the
 //     same bits (any NaN counting as any other): no call reads scratch it
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "abi/validate.h"
 #include "export_calls.h"
 #include "series/spectral/filter.h"
 #include "test_support.h"
@@ -171,6 +173,27 @@ std::vector<double> DrawContents(std::int64_t length, FuzzedDataProvider& in) {
     return v;
 }
 
+// The status validation must return, or 0. The rules themselves are the
+// library's (checked against cases derived by hand in validate_test.cpp and
+// per export in the status tests); what is checked here is that every
+// export applies each rule its parameters call for, first failure first, in
+// the order window or count, smoothing, shift, channel, softening.
+int ExpectedStatus(const Export& e, const Args& a) {
+    auto integer = [&](Role r) { return a.ints[e.IndexOf(r)]; };
+    auto real = [&](Role r) { return a.reals[e.IndexOf(r)]; };
+    const int statuses[] = {
+        e.Has(Role::Start) ? kestrova::CheckWindow(integer(Role::Start), integer(Role::End)) : 0,
+        e.Has(Role::Count) ? kestrova::CheckCount(integer(Role::Count)) : 0,
+        e.Has(Role::Width) ? kestrova::CheckSmoothing(real(Role::Width), real(Role::Damping)) : 0,
+        e.Has(Role::Shift) ? kestrova::CheckShift(real(Role::Shift)) : 0,
+        e.Has(Role::Channel) ? kestrova::CheckChannel(integer(Role::Channel)) : 0,
+        e.Has(Role::Softening) ? kestrova::CheckSoftening(real(Role::Softening)) : 0,
+    };
+    for (int status : statuses)
+        if (status != 0) return status;
+    return 0;
+}
+
 Call DrawCall(const Export& e, FuzzedDataProvider& in) {
     Call c;
     c.target = &e;
@@ -186,6 +209,7 @@ Call DrawCall(const Export& e, FuzzedDataProvider& in) {
                 break;
         }
     }
+    c.status = ExpectedStatus(e, c.args);
     c.Settle();
     // An output may be one of the read-only inputs where the export allows it.
     std::vector<int> inputs;

@@ -38,7 +38,7 @@ Call ChartCall(const Export& e, Random& rng) {
             default: break;
         }
     }
-    c.Settle();
+    c.Settle();  // every argument lies in its range, so validation passes (status 0)
     for (std::size_t i = 0; i < e.roles.size(); ++i)
         if (KindOf(e.roles[i]) == Kind::Series)
             c.contents[i] = RandomWalk(rng, static_cast<int>(c.length), rng.Uniform(0.5, 150.0));
