@@ -19,12 +19,29 @@ using kestrova::PairSeries;
 
 namespace {
 
+// The rules of the smoothing and of each cluster layer: those of the layer
+// below followed by the layer's own, so that every export meets the first
+// failure in the documented order.
+int CheckSmoothedCall(int32_t count, double width, double damping) {
+    if (int status = kestrova::CheckCount(count)) return status;
+    return kestrova::CheckSmoothing(width, damping);
+}
+
+int CheckNDCall(int32_t count, double width, double damping, double shift) {
+    if (int status = CheckSmoothedCall(count, width, damping)) return status;
+    return kestrova::CheckShift(shift);
+}
+
+int CheckPairCall(int32_t channel, int32_t count, double width, double damping, double shift) {
+    if (int status = CheckNDCall(count, width, damping, shift)) return status;
+    return kestrova::CheckChannel(channel);
+}
+
 // The per-pair family: ten entry points over one routine.
 double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, double width,
                             double damping, double scale, const PairSeries& pairs, double* base,
                             double* quote, double* pair) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = CheckSmoothedCall(count, width, damping)) return status;
     kestrova::NDLayerScratch ws;
     return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
                                              quote, pair, ws);
@@ -72,8 +89,7 @@ KESTROVA_API int32_t KESTROVA_CALL GetFirstDeriv(int32_t start, int32_t end, dou
 
 KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, double width,
                                                 double damping, double* series) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = CheckSmoothedCall(count, width, damping)) return status;
     kestrova::SmoothingScratch ws;
     return kestrova::GetSmoothing(count, mode, width, damping, series, ws);
 }
@@ -91,8 +107,7 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
     double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
     double* chfIndex, double* jpyIndex) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
+    if (int status = CheckSmoothedCall(count, width, damping)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
     kestrova::RawLayerScratch ws;
     return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
@@ -104,9 +119,7 @@ KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
     double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
-    if (int status = kestrova::CheckShift(shift)) return status;
+    if (int status = CheckNDCall(count, width, damping, shift)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
     kestrova::NDLayerScratch ws;
     return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
@@ -118,10 +131,7 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
     double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
     double* base, double* quote, double* energy) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
-    if (int status = kestrova::CheckShift(shift)) return status;
-    if (int status = kestrova::CheckChannel(channel)) return status;
+    if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
     kestrova::PairLayerScratch ws;
     return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
@@ -159,10 +169,7 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    if (int status = kestrova::CheckSmoothing(width, damping)) return status;
-    if (int status = kestrova::CheckShift(shift)) return status;
-    if (int status = kestrova::CheckChannel(channel)) return status;
+    if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
     if (int status = kestrova::CheckSoftening(softening)) return status;
     const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
     kestrova::SignalsScratch ws;
