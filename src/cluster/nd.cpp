@@ -19,7 +19,7 @@ double GetNDClusterIndexes(int count, int mode, double width, double damping, do
                            double scale, const PairSeries& pairs, const CurrencySeries& indexes,
                            NDLayerScratch& ws) {
     const CurrencySeries raw = ws.raw.All();
-    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer);
+    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer, raw);
     if (IsLowerLayerFailure(product)) return product;
 
     // EUR first, then the others in currency order; only the last scaling,

@@ -57,7 +57,7 @@ double GetNormDiffIndexForPair(Pair which, int count, int mode, double width, do
                                double scale, const PairSeries& pairs, double* base, double* quote,
                                double* pair, NDLayerScratch& ws) {
     const CurrencySeries raw = ws.raw.All();
-    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer);
+    const double product = GetRawClusterIndexes(count, mode, width, damping, pairs, raw, ws.rawLayer, raw);
     if (IsLowerLayerFailure(product)) return product;
 
     // The two currencies' scalings are not examined; only the pair's decides.

@@ -1,5 +1,7 @@
 #include "cluster/raw.h"
 
+#include <iterator>
+
 #include "kestrova.h"
 #include "series/correlate.h"
 #include "series/normalise.h"
@@ -58,11 +60,20 @@ void AccumulateSeries(int n, const double* source, double* target) {
 
 double GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
-                            RawLayerScratch& ws) {
+                            RawLayerScratch& ws, SpareSeries spare) {
     // The ten smoothings, then the blocks in the series they lend: a block
     // is given its operands and product series and nothing else, so it can
     // neither smooth nor reach the smoothing's scratch.
-    GetSmoothingMany(count, mode, width, damping, pairs.data(), kPairCount, ws.smoothing);
+    // While the pairs are smoothed, the series the blocks use later and the
+    // ones the caller lends hold nothing yet: they take the spectral
+    // filtering's inverse sums.
+    double* sums[4 + kCurrencyCount] = {ws.WorkRatio, ws.derivative.WorkScaled, ws.derivative.WorkDeriv,
+                                        ws.derivative.WorkProduct};
+    std::size_t sumCount = 4;
+    for (double* s : spare)
+        if (sumCount < std::size(sums)) sums[sumCount++] = s;
+    GetSmoothingMany(count, mode, width, damping, pairs.data(), kPairCount, ws.smoothing,
+                     SpareSeries(sums, sumCount));
 
     const BlockOperands operands = ws.Operands();
     double product = 1.0;

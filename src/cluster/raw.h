@@ -6,6 +6,7 @@
 
 #include "cluster/tables.h"
 #include "core/storage.h"
+#include "series/smoothing.h"
 
 namespace kestrova {
 
@@ -18,10 +19,12 @@ void AccumulateSeries(int n, const double* source, double* target);
 // cluster code of the first correlation or scaling that fails; a failing
 // block leaves the later outputs untouched. Each block keeps its four
 // operands, scaled, in the series ws.Operands() lends and each
-// correlation's product series in WorkProduct.
+// correlation's product series in WorkProduct. `spare`: working series of
+// the caller's that hold nothing until the outputs are written (see
+// GetSmoothingMany).
 double GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
-                            RawLayerScratch& ws);
+                            RawLayerScratch& ws, SpareSeries spare = {});
 
 // A lower layer's result that the layer above returns at once, before it
 // writes anything: a status, a negative coefficient product, or NaN.

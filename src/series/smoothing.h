@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/storage.h"
 
@@ -28,12 +29,18 @@ std::int32_t GetSmoothingDirectly(int count, int mode, double width, double damp
 // series[0 ... count-1].
 void FilterDirectly(int count, double width, double damping, double* series, SmoothingScratch& ws);
 
+// Working series that hold nothing yet while a caller smooths, lent to the
+// spectral filtering for its inverse sums (each at least count doubles).
+using SpareSeries = std::span<double* const>;
+
 // Smooths several series of the same count in place, each exactly as one
 // GetSmoothing call would, one after the other in the order given; on
 // return WorkSpectrum holds a copy of the last one. Distinct series share
-// one pass over the cosine table; series that overlap are smoothed one by
-// one, since each call would see what the one before it wrote.
+// one pass over the cosine table (up to kSeriesPerPass of them; WorkSpectrum
+// and `spare` hold their inverse sums, the stack what those cannot); series
+// that overlap are smoothed one by one, since each call would see what the
+// one before it wrote.
 void GetSmoothingMany(int count, int mode, double width, double damping, double* const* series,
-                      int seriesCount, SmoothingScratch& ws);
+                      int seriesCount, SmoothingScratch& ws, SpareSeries spare = {});
 
 }  // namespace kestrova

@@ -37,7 +37,8 @@ bool ForceSimdLevel(SimdLevel level) {
 
 void UnforceSimdLevel() { forcedLevel.store(kUnforced, std::memory_order_relaxed); }
 
-bool FilterSpectrally(int count, double width, double damping, double* const* series, int seriesCount) {
+bool FilterSpectrally(int count, double width, double damping, double* const* series, double* const* sums,
+                      int seriesCount) {
     const PinnedCosineTable pinned(count);
     if (!pinned) return false;
     // The weights cost a sine per coefficient: kept with the table for the
@@ -46,7 +47,7 @@ bool FilterSpectrally(int count, double width, double damping, double* const* se
     double sinc[kMaxBars], denominator[kMaxBars];
     if (!kept) SpectralWeightParts(count, width, damping, sinc, denominator);
     const SpectralJob job{&pinned.table(), DctFactors(count), kept ? kept.sinc() : sinc,
-                          kept ? kept.denominator() : denominator, series, seriesCount};
+                          kept ? kept.denominator() : denominator, series, sums, seriesCount};
     if (ActiveSimdLevel() == SimdLevel::kAvx2)
         FilterSpectrallyAvx2(job);
     else

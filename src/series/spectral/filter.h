@@ -20,11 +20,17 @@ SimdLevel ActiveSimdLevel();
 bool ForceSimdLevel(SimdLevel level);
 void UnforceSimdLevel();
 
+// Series filtered in one pass over the table: the ten of a cluster call.
+inline constexpr int kSeriesPerPass = 10;
+
 // series[s][0 ... count-1] := DctInverse(DctWeight(DctForward(series[s])))
-// for every s < seriesCount, bit for bit, for distinct arrays and
-// 2 <= count <= kMaxBars. Returns false, having touched nothing, when no
-// table is to be had (see PinnedCosineTable); the caller then evaluates
-// directly.
-bool FilterSpectrally(int count, double width, double damping, double* const* series, int seriesCount);
+// for every s < seriesCount (passes of kSeriesPerPass), bit for bit, for distinct arrays and
+// 2 <= count <= kMaxBars. sums[0 ... kSeriesPerPass-1] (fewer for fewer
+// series) are further distinct arrays of count doubles, which each pass
+// overwrites with its inverse sums. Returns false, having touched
+// nothing, when no table is to be had (see PinnedCosineTable); the caller
+// then evaluates directly.
+bool FilterSpectrally(int count, double width, double damping, double* const* series, double* const* sums,
+                      int seriesCount);
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "series/spectral/direct.h"
+#include "series/spectral/filter.h"
 #include "series/spectral/table.h"
 
 namespace kestrova {
@@ -13,6 +14,7 @@ struct SpectralJob {
     const double* sinc;         // H = (sin(u) + 1e-9) / (u + 1e-9)
     const double* denominator;  // H * H + damping * (w * w + 1.0)
     double* const* series;
+    double* const* sums;  // per series, n doubles for its inverse sums
     int seriesCount;
 };
 

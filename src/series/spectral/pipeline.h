@@ -17,10 +17,13 @@
 //
 // The pass over the table: the forward transform needs all rows of a panel
 // before that panel's coefficients exist, and the inverse transform adds
-// the panel's coefficients in to every row. So panel p's forward sums run
-// alongside panel p-1's inverse terms in one sweep down the rows: the table
-// comes from memory once, the second read of each panel comes from cache,
-// and the two halves fill each other's waits for results.
+// the panel's coefficients in to every row. Every series of a pass (up to
+// kSeriesPerPass, in groups that share each table read) takes its turn at a
+// panel before the next panel is read, so the table comes from memory once
+// per pass and every further read of a panel from the core's cache. A lone
+// series runs panel p's forward sums alongside panel p-1's inverse terms in
+// one sweep down the rows, so that the two halves fill each other's waits
+// for results.
 #pragma once
 
 #ifndef KESTROVA_SIMD_TARGET
@@ -41,79 +44,93 @@ KESTROVA_SIMD_TARGET inline double InverseCoefficient(const SpectralJob& job, in
     return job.factors.Weight(k) * weighted;
 }
 
-// Drives a kernel through the panels. A kernel has
-//   Sweep<kForward, kInverse>(forwardPanel, inversePanel): one sweep down
-//     the rows adding the forward terms of one panel, the inverse terms of
-//     another, or both;
-//   Weigh(panel): the panel's forward sums become its inverse coefficients.
-// Overlapped, panel p's forward sums run alongside panel p-1's inverse
-// terms; otherwise each panel's inverse terms follow its forward sums, while
-// the panel is still in cache.
-template <bool kOverlap, class Kernel>
-KESTROVA_SIMD_TARGET void RunPanels(Kernel& kernel, int panels) {
-    if constexpr (kOverlap) {
-        kernel.template Sweep<true, false>(0, 0);
-        kernel.Weigh(0);
-        for (int p = 1; p < panels; ++p) {
-            kernel.template Sweep<true, true>(p, p - 1);
-            kernel.Weigh(p);
-        }
-        kernel.template Sweep<false, true>(0, panels - 1);
-    } else {
-        for (int p = 0; p < panels; ++p) {
-            kernel.template Sweep<true, false>(p, 0);
-            kernel.Weigh(p);
-            kernel.template Sweep<false, true>(0, p);
-        }
-    }
-}
-
 // Up to four series of one length. Lanes are coefficients in the forward
 // sums and rows in the inverse sums (a block of rows is turned into columns
-// on the way); the series share every table read and every turn.
+// on the way); the series share every table read and every turn. The
+// inverse sums go to the caller's arrays, those of a block of rows that
+// straddles n to a small block of the kernel's own.
+//
+// Step(p) for p = 0 ... panels-1 in turn, then Finish(): overlapped (a lone
+// series), panel p's forward sums run alongside panel p-1's inverse terms;
+// otherwise each panel's inverse terms follow its forward sums, while the
+// panel is still in cache.
 template <class Isa, int G>
 class Panels {
     using Vec = typename Isa::Vec;
     static constexpr int kLanes = Isa::kLanes;
     static constexpr int kRowVecs = kPanelWidth / kLanes;
+    static constexpr bool kOverlap = G == 1;
 
 public:
-    KESTROVA_SIMD_TARGET Panels(const SpectralJob& job, double* const* series, double* const (&inverseSums)[G])
-        : job_(job), t_(*job.table), series_(series), sums_(inverseSums) {}
+    KESTROVA_SIMD_TARGET void Bind(const SpectralJob& job, double* const* series, double* const* sums) {
+        job_ = &job;
+        t_ = job.table;
+        series_ = series;
+        sums_ = sums;
+        wholeBlocks_ = t_->n / kLanes * kLanes;
+        for (int s = 0; s < G; ++s) {
+            for (int j = 0; j < wholeBlocks_; ++j) sums_[s][j] = 0.0;
+            for (int r = 0; r < kLanes; ++r) tail_[s][r] = 0.0;
+            for (int m = 0; m < kPanelWidth; ++m) coefficients_[s][m] = Isa::Zero();
+        }
+    }
 
+    KESTROVA_SIMD_TARGET void Step(int p) {
+        if constexpr (kOverlap) {
+            if (p == 0)
+                Sweep<true, false>(0, 0);
+            else
+                Sweep<true, true>(p, p - 1);
+            Weigh(p);
+        } else {
+            Sweep<true, false>(p, 0);
+            Weigh(p);
+            Sweep<false, true>(0, p);
+        }
+    }
+
+    // Only now: every forward sweep read the original series.
+    KESTROVA_SIMD_TARGET void Finish() {
+        if constexpr (kOverlap) Sweep<false, true>(0, t_->panels - 1);
+        for (int s = 0; s < G; ++s) {
+            for (int j = 0; j < wholeBlocks_; ++j) series_[s][j] = sums_[s][j];
+            for (int j = wholeBlocks_; j < t_->n; ++j) series_[s][j] = tail_[s][j - wholeBlocks_];
+        }
+    }
+
+private:
     template <bool kForward, bool kInverse>
     KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel) {
-        const double* fp = t_.Panel(forwardPanel);
-        const double* ip = t_.Panel(inversePanel);
+        const double* fp = t_->Panel(forwardPanel);
+        const double* ip = t_->Panel(inversePanel);
         Vec acc[G][kRowVecs];
 #pragma GCC unroll 8
         for (int s = 0; s < G; ++s)
 #pragma GCC unroll 8
             for (int v = 0; v < kRowVecs; ++v) acc[s][v] = Isa::Zero();
-        // The forward sums take rows below n only; the inverse sums run over
-        // the padded rows too, whose results are never read.
-        const int wholeBlocks = t_.n / kLanes * kLanes;
+        // The forward sums take rows below n only, and so do the inverse
+        // sums: the padded rows' results would never be read.
         int j = 0;
-        for (; j + kStepRows <= wholeBlocks; j += kStepRows) {
+        for (; j + kStepRows <= wholeBlocks_; j += kStepRows) {
             if constexpr (kForward) ForwardRows<kStepRows>(fp, j, acc);
             if constexpr (kInverse) {
 #pragma GCC unroll 8
-                for (int b = 0; b < kStepRows; b += kLanes) InverseBlock(ip, j + b);
+                for (int b = 0; b < kStepRows; b += kLanes) InverseBlock<false>(ip, j + b);
             }
         }
-        for (; j < wholeBlocks; j += kLanes) {
+        for (; j < wholeBlocks_; j += kLanes) {
             if constexpr (kForward) ForwardRows<kLanes>(fp, j, acc);
-            if constexpr (kInverse) InverseBlock(ip, j);
+            if constexpr (kInverse) InverseBlock<false>(ip, j);
         }
         if constexpr (kForward) {
-            for (int r = j; r < t_.n; ++r) ForwardRow(fp, r, acc);
+            for (int r = j; r < t_->n; ++r) ForwardRow(fp, r, acc);
 #pragma GCC unroll 8
             for (int s = 0; s < G; ++s)
 #pragma GCC unroll 8
                 for (int v = 0; v < kRowVecs; ++v) Isa::Store(&forwardSums_[s][v * kLanes], acc[s][v]);
         }
         if constexpr (kInverse) {
-            for (; j < t_.rows; j += kLanes) InverseBlock(ip, j);
+            if (j < t_->n) InverseBlock<true>(ip, j);
         }
     }
 
@@ -123,12 +140,11 @@ public:
         for (int s = 0; s < G; ++s)
             for (int m = 0; m < kPanelWidth; ++m) {
                 const int k = panel * kPanelWidth + m;
-                const double c = k < t_.n ? InverseCoefficient(job_, k, forwardSums_[s][m]) : 0.0;
+                const double c = k < t_->n ? InverseCoefficient(*job_, k, forwardSums_[s][m]) : 0.0;
                 coefficients_[s][m] = Isa::Broadcast(&c);
             }
     }
 
-private:
     // Rows per step of a sweep: two blocks for a lone series, whose few
     // forward sums would otherwise wait on one another.
     static constexpr int kStepRows = G == 1 ? 2 * kLanes : kLanes;
@@ -161,11 +177,13 @@ private:
     }
 
     // sum = (weight * spectrum) * cos(...) + sum for rows j ... j+kLanes-1,
-    // the panel's coefficients one after the other.
-    KESTROVA_SIMD_TARGET void InverseBlock(const double* panel, int j) const {
+    // the panel's coefficients one after the other; kTail: the block that
+    // straddles n.
+    template <bool kTail>
+    KESTROVA_SIMD_TARGET void InverseBlock(const double* panel, int j) {
         Vec sum[G];
 #pragma GCC unroll 8
-        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(sums_[s] + j);
+        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tail_[s] : sums_[s] + j);
 #pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) {
             Vec columns[kLanes];
@@ -179,48 +197,50 @@ private:
                     sum[s] = Isa::Add(Isa::Mul(coefficients_[s][v * kLanes + c], columns[c]), sum[s]);
         }
 #pragma GCC unroll 8
-        for (int s = 0; s < G; ++s) Isa::Store(sums_[s] + j, sum[s]);
+        for (int s = 0; s < G; ++s) Isa::Store(kTail ? tail_[s] : sums_[s] + j, sum[s]);
     }
 
-    const SpectralJob& job_;
-    const CosineTable& t_;
-    double* const* series_;
-    double* const (&sums_)[G];
+    const SpectralJob* job_ = nullptr;
+    const CosineTable* t_ = nullptr;
+    double* const* series_ = nullptr;
+    double* const* sums_ = nullptr;
+    int wholeBlocks_ = 0;  // rows in whole blocks of kLanes
     alignas(32) double forwardSums_[G][kPanelWidth] = {};
+    alignas(32) double tail_[G][kLanes] = {};
     Vec coefficients_[G][kPanelWidth];  // each broadcast to every lane
 };
 
-template <class Isa, int G>
-KESTROVA_SIMD_TARGET void FilterGroup(const SpectralJob& job, double* const* series) {
-    const CosineTable& t = *job.table;
-    alignas(64) double sumStore[G][kMaxTableRows];
-    double* sums[G];
-    for (int s = 0; s < G; ++s) {
-        sums[s] = sumStore[s];
-        for (int j = 0; j < t.rows; ++j) sumStore[s][j] = 0.0;
+// One pass over the table for `count` <= kSeriesPerPass series: the full
+// groups of Isa::kGroup and a last group of R (0: none).
+template <class Isa, int R>
+KESTROVA_SIMD_TARGET void FilterPass(const SpectralJob& job, double* const* series, double* const* sums, int count) {
+    constexpr int G = Isa::kGroup;
+    Panels<Isa, G> full[kSeriesPerPass / G];
+    Panels<Isa, (R > 0 ? R : 1)> last;
+    const int fullGroups = count / G;
+    for (int g = 0; g < fullGroups; ++g) full[g].Bind(job, series + g * G, sums + g * G);
+    if constexpr (R > 0) last.Bind(job, series + fullGroups * G, sums + fullGroups * G);
+    for (int p = 0; p < job.table->panels; ++p) {
+        for (int g = 0; g < fullGroups; ++g) full[g].Step(p);
+        if constexpr (R > 0) last.Step(p);
     }
-    Panels<Isa, G> kernel(job, series, sums);
-    // A lone series waits on its sums and on memory, which overlapping
-    // hides; several series keep the processor busy either way, and the
-    // sums of both halves at once would not fit its registers.
-    RunPanels<G == 1>(kernel, t.panels);
-    // Only now: every forward sweep read the original series.
-    for (int s = 0; s < G; ++s)
-        for (int j = 0; j < t.n; ++j) series[s][j] = sumStore[s][j];
+    for (int g = 0; g < fullGroups; ++g) full[g].Finish();
+    if constexpr (R > 0) last.Finish();
 }
 
 template <class Isa>
 KESTROVA_SIMD_TARGET void FilterAll(const SpectralJob& job) {
     static_assert(kRowBlock % Isa::kLanes == 0 && kPanelWidth % Isa::kLanes == 0);
     static_assert(Isa::kGroup >= 1 && Isa::kGroup <= 4);
-    for (int first = 0; first < job.seriesCount; first += Isa::kGroup) {
-        double* const* group = job.series + first;
+    for (int first = 0; first < job.seriesCount; first += kSeriesPerPass) {
         const int left = job.seriesCount - first;
-        const int size = left < Isa::kGroup ? left : Isa::kGroup;
-        if (size == 1) FilterGroup<Isa, 1>(job, group);
-        if constexpr (Isa::kGroup >= 2) if (size == 2) FilterGroup<Isa, 2>(job, group);
-        if constexpr (Isa::kGroup >= 3) if (size == 3) FilterGroup<Isa, 3>(job, group);
-        if constexpr (Isa::kGroup >= 4) if (size == 4) FilterGroup<Isa, 4>(job, group);
+        const int count = left < kSeriesPerPass ? left : kSeriesPerPass;
+        double* const* series = job.series + first;
+        const int rest = count % Isa::kGroup;
+        if (rest == 0) FilterPass<Isa, 0>(job, series, job.sums, count);
+        if constexpr (Isa::kGroup > 1) if (rest == 1) FilterPass<Isa, 1>(job, series, job.sums, count);
+        if constexpr (Isa::kGroup > 2) if (rest == 2) FilterPass<Isa, 2>(job, series, job.sums, count);
+        if constexpr (Isa::kGroup > 3) if (rest == 3) FilterPass<Isa, 3>(job, series, job.sums, count);
     }
 }
 

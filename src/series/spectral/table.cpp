@@ -1,9 +1,12 @@
 #include "series/spectral/table.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "series/spectral/direct.h"
 #include "series/spectral/weights.h"
@@ -11,70 +14,232 @@
 namespace kestrova {
 namespace {
 
-constexpr int kMaxPanels = (kMaxBars + kPanelWidth - 1) / kPanelWidth;
-constexpr std::size_t kSlotDoubles = static_cast<std::size_t>(kMaxPanels) * kMaxTableRows * kPanelWidth;
-
-// A slot's whole state, and each of its weight sets', is one word, so that
-// claiming it, pinning it and letting it go are single atomic steps:
-//   bits 0-15   readers holding it
-//   bits 16-29  n of a table (0: never built)
-//   bit 30      a weight set holds weights
-//   bit 31      being built; nobody may read it
-// A reader pins only what is built (incrementing the readers); a builder
-// claims only what has no readers, setting the building bit in one
-// compare-and-swap, and publishes with a release store. Weight sets are
-// pinned only by readers of their slot, so a slot being rebuilt has none
-// pinned and can empty them.
+// The state of a length's table, and of a weight set, is one word, so that
+// pinning it, letting it go, publishing it and evicting it are single
+// atomic steps:
+//   bits 0-15  pins: readers of a built table, workers of one being built
+//   bit 16     built (a table) or holds weights (a weight set)
+//   bit 17     being built; nobody may read it
+// A table's words change from absent (0) to being built and from built to
+// absent only under the arena lock; pins come and go without it.
 using State = std::uint32_t;
-constexpr State kReaderMask = 0xFFFFu;
-constexpr int kLengthShift = 16;
-constexpr State kLengthMask = 0x3FFFu << kLengthShift;
-constexpr State kHoldsWeights = State{1} << 30;
-constexpr State kBuilding = State{1} << 31;
+constexpr State kPinMask = 0xFFFFu;
+constexpr State kBuilt = State{1} << 16;
+constexpr State kBuilding = State{1} << 17;
 
-constexpr State Readers(State s) { return s & kReaderMask; }
-constexpr int LengthOf(State s) { return static_cast<int>((s & kLengthMask) >> kLengthShift); }
-constexpr bool Building(State s) { return (s & kBuilding) != 0; }
-constexpr State Built(int n, State readers) { return (static_cast<State>(n) << kLengthShift) | readers; }
+constexpr State Pins(State s) { return s & kPinMask; }
+
+std::atomic<std::uint32_t> useClock{0};
+
+template <class T>
+void Touch(T& entry) {
+    entry.lastUse.store(useClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+// Waits by yielding the processor while `progress` keeps changing; gives up
+// once it has stood still for a second.
+class Patience {
+public:
+    bool Wait(std::uint32_t progress) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!started_ || progress != last_) {
+            started_ = true;
+            last_ = progress;
+            since_ = now;
+        } else if (now - since_ > std::chrono::seconds(1)) {
+            return false;
+        }
+        std::this_thread::yield();
+        return true;
+    }
+
+private:
+    bool started_ = false;
+    std::uint32_t last_ = 0;
+    std::chrono::steady_clock::time_point since_;
+};
+
+// ---- The tables ----------------------------------------------------------
+
+struct alignas(64) Length {
+    std::atomic<State> state{0};
+    std::atomic<std::uint32_t> lastUse{0};  // only steers which tables are evicted
+    // While being built: the next panel to claim and the panels filled.
+    std::atomic<int> nextPanel{0};
+    std::atomic<int> donePanels{0};
+    // Byte offset of the table in the arena, written before the table is
+    // marked as being built and fixed while anybody pins it.
+    std::size_t offset = 0;
+};
+
+Length lengths[kMaxBars + 1];
+alignas(64) double arena[kCosineArenaBytes / sizeof(double)];
+// Counts the times a table lost its last reader: what waiting for room
+// watches.
+std::atomic<std::uint32_t> releases{0};
+
+double* TableData(const Length& length) { return arena + length.offset / sizeof(double); }
+
+// Every entry is the direct transforms' own cos(f.Argument(j, k)).
+void FillPanel(double* data, int n, int p) {
+    const DctFactors f(n);
+    const int rows = CosineTableRows(n);
+    double* entry = data + static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * kPanelWidth;
+    for (int j = 0; j < rows; ++j)
+        for (int m = 0; m < kPanelWidth; ++m) {
+            const int k = p * kPanelWidth + m;
+            *entry++ = (j < n && k < n) ? std::cos(f.Argument(j, k)) : 0.0;
+        }
+}
+
+// Fills panels of n's table until none is left to claim, as one of its
+// pinned workers, then waits until the last panel is filled; the worker's
+// pin is then a reader's. False, the pin given up, when the build stands
+// still for a second.
+bool HelpBuild(int n, Length& length) {
+    const int panels = CosineTablePanels(n);
+    double* data = TableData(length);
+    for (int p; (p = length.nextPanel.fetch_add(1, std::memory_order_relaxed)) < panels;) {
+        FillPanel(data, n, p);
+        // The last panel filled publishes the table: every worker becomes a
+        // reader at once.
+        if (length.donePanels.fetch_add(1, std::memory_order_acq_rel) + 1 == panels)
+            length.state.fetch_xor(kBuilding | kBuilt, std::memory_order_acq_rel);
+    }
+    Patience patience;
+    while ((length.state.load(std::memory_order_acquire) & kBuilding) != 0)
+        if (!patience.Wait(static_cast<std::uint32_t>(length.donePanels.load(std::memory_order_relaxed)))) {
+            length.state.fetch_sub(1, std::memory_order_release);
+            return false;
+        }
+    return true;
+}
+
+// Builders place tables one at a time under this lock (a few microseconds
+// of bookkeeping; the cosines are computed outside it).
+std::atomic<bool> arenaLocked{false};
+
+class ArenaLock {
+public:
+    ArenaLock() {
+        while (arenaLocked.exchange(true, std::memory_order_acquire)) std::this_thread::yield();
+    }
+    ~ArenaLock() { arenaLocked.store(false, std::memory_order_release); }
+    ArenaLock(const ArenaLock&) = delete;
+    ArenaLock& operator=(const ArenaLock&) = delete;
+};
+
+// A table in the arena as the lock holder sees it.
+struct Placed {
+    std::size_t begin, end;
+    int n;
+    bool evictable;    // built and unpinned when looked at
+    std::uint32_t age;  // uses since its last
+};
+// Only under the lock.
+Placed placed[kMaxBars + 1];
+
+// Where a table of `bytes` goes: of the ranges whose tables are all
+// evictable, the one whose most recently used table was used longest ago
+// (a free range first), then the one that evicts fewest bytes. Fills
+// placed[0 ... count-1], sorted by place; -1 when no range qualifies.
+std::ptrdiff_t Place(std::size_t bytes, int& count) {
+    const std::uint32_t now = useClock.load(std::memory_order_relaxed);
+    count = 0;
+    for (int m = 2; m <= kMaxBars; ++m) {
+        const State s = lengths[m].state.load(std::memory_order_relaxed);
+        if (s == 0) continue;
+        const std::size_t begin = lengths[m].offset;
+        placed[count++] = Placed{begin, begin + CosineTableBytes(m), m, s == kBuilt,
+                                 now - lengths[m].lastUse.load(std::memory_order_relaxed)};
+    }
+    std::sort(placed, placed + count, [](const Placed& a, const Placed& b) { return a.begin < b.begin; });
+    std::ptrdiff_t best = -1;
+    std::uint32_t bestAge = 0;
+    std::size_t bestEvicted = 0;
+    int first = 0;  // first table ending after the range's start
+    for (int c = -1; c < count; ++c) {
+        const std::size_t begin = c < 0 ? 0 : placed[c].end;
+        const std::size_t end = begin + bytes;
+        if (end > kCosineArenaBytes) break;
+        while (first < count && placed[first].end <= begin) ++first;
+        std::uint32_t age = UINT32_MAX;
+        std::size_t evicted = 0;
+        bool usable = true;
+        for (int i = first; i < count && placed[i].begin < end; ++i) {
+            usable = usable && placed[i].evictable;
+            age = std::min(age, placed[i].age);
+            evicted += placed[i].end - placed[i].begin;
+        }
+        if (usable && (best < 0 || age > bestAge || (age == bestAge && evicted < bestEvicted))) {
+            best = static_cast<std::ptrdiff_t>(begin);
+            bestAge = age;
+            bestEvicted = evicted;
+        }
+    }
+    return best;
+}
+
+enum class Start { kStarted, kTaken, kFull };
+
+// Claims room for n's table, evicting what is in the way, and marks it as
+// being built with the caller as its one worker. kTaken when another
+// thread got to n first; kFull when the tables in every range are pinned.
+Start StartBuild(int n) {
+    const ArenaLock lock;
+    Length& length = lengths[n];
+    if (length.state.load(std::memory_order_relaxed) != 0) return Start::kTaken;
+    const std::size_t bytes = CosineTableBytes(n);
+    for (;;) {
+        int count = 0;
+        const std::ptrdiff_t at = Place(bytes, count);
+        if (at < 0) return Start::kFull;
+        const std::size_t begin = static_cast<std::size_t>(at), end = begin + bytes;
+        bool evicted = true;
+        for (int i = 0; i < count; ++i) {
+            if (placed[i].end <= begin || placed[i].begin >= end) continue;
+            // Acquire: the last readers' use of the old table happens before
+            // it is overwritten. Fails when a reader pinned it meanwhile.
+            State expected = kBuilt;
+            evicted = lengths[placed[i].n].state.compare_exchange_strong(
+                          expected, 0, std::memory_order_acquire, std::memory_order_relaxed) &&
+                      evicted;
+        }
+        if (!evicted) continue;
+        length.offset = begin;
+        length.nextPanel.store(0, std::memory_order_relaxed);
+        length.donePanels.store(0, std::memory_order_relaxed);
+        length.state.store(kBuilding | 1, std::memory_order_release);
+        return Start::kStarted;
+    }
+}
+
+// ---- The weight sets -----------------------------------------------------
 
 struct alignas(64) WeightSet {
     std::atomic<State> state{0};
     std::atomic<std::uint32_t> lastUse{0};
     // Written only while being built, read only while pinned.
+    int n = 0;
     double width = 0.0, damping = 0.0;
     double sinc[kMaxBars];
     double denominator[kMaxBars];
 };
 
-struct alignas(64) Slot {
-    std::atomic<State> state{0};
-    std::atomic<std::uint32_t> lastUse{0};  // only steers which slot is rebuilt
-    WeightSet weights[kWeightSetsPerSlot];
-    alignas(64) double cosines[kSlotDoubles];
-};
+WeightSet weightSets[kWeightSets];
 
-Slot slots[kCosineTableSlots];
-std::atomic<std::uint32_t> useClock{0};
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-int Rows(int n) { return (n + kRowBlock - 1) / kRowBlock * kRowBlock; }
-int Panels(int n) { return (n + kPanelWidth - 1) / kPanelWidth; }
-
-template <class T>
-void Touch(T& pinned) {
-    pinned.lastUse.store(useClock.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-// Of the entries without readers, the one used longest ago, a never used one
-// first; -1 when every entry is held or being built.
-template <class T, int kCount>
-int Unheld(T (&entries)[kCount], State& observed) {
+// Of the sets nobody pins, the one used longest ago, a never used one first;
+// -1 when every set is pinned or being filled.
+int UnpinnedSet(State& observed) {
     const std::uint32_t now = useClock.load(std::memory_order_relaxed);
     int best = -1;
     std::uint32_t bestAge = 0;
-    for (int i = 0; i < kCount; ++i) {
-        const State s = entries[i].state.load(std::memory_order_relaxed);
-        if (Readers(s) != 0 || Building(s)) continue;
-        const std::uint32_t age = s == 0 ? UINT32_MAX : now - entries[i].lastUse.load(std::memory_order_relaxed);
+    for (int i = 0; i < kWeightSets; ++i) {
+        const State s = weightSets[i].state.load(std::memory_order_relaxed);
+        if (Pins(s) != 0 || (s & kBuilding) != 0) continue;
+        const std::uint32_t age = s == 0 ? UINT32_MAX : now - weightSets[i].lastUse.load(std::memory_order_relaxed);
         if (best < 0 || age > bestAge) {
             best = i;
             bestAge = age;
@@ -84,70 +249,15 @@ int Unheld(T (&entries)[kCount], State& observed) {
     return best;
 }
 
-// Every entry is the direct transforms' own cos(f.Argument(j, k)).
-void Fill(double* data, int n) {
-    const DctFactors f(n);
-    const int rows = Rows(n);
-    double* entry = data;
-    for (int p = 0; p < Panels(n); ++p)
-        for (int j = 0; j < rows; ++j)
-            for (int m = 0; m < kPanelWidth; ++m) {
-                const int k = p * kPanelWidth + m;
-                *entry++ = (j < n && k < n) ? std::cos(f.Argument(j, k)) : 0.0;
-            }
-}
-
-// Pins a built slot of length n. Sets beingBuilt when a slot of n is still
-// being built.
-int PinBuilt(int n, bool& beingBuilt) {
-    for (int i = 0; i < kCosineTableSlots; ++i) {
-        Slot& slot = slots[i];
-        State s = slot.state.load(std::memory_order_acquire);
-        while (LengthOf(s) == n) {
-            if (Building(s)) {
-                beingBuilt = true;
-                break;
-            }
-            if (Readers(s) == kReaderMask) break;
-            if (slot.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_acquire)) {
-                Touch(slot);
-                return i;
-            }
-        }
-    }
-    return -1;
-}
-
-// Builds the table for n in the free slot used longest ago and returns it
-// pinned once.
-int Build(int n) {
-    State observed = 0;
-    const int victim = Unheld(slots, observed);
-    if (victim < 0) return -1;
-    Slot& slot = slots[victim];
-    // Acquire: the last readers' release of the old table happens before
-    // it is overwritten.
-    if (!slot.state.compare_exchange_strong(observed, kBuilding | Built(n, 0), std::memory_order_acquire,
-                                            std::memory_order_relaxed))
-        return -1;
-    for (WeightSet& w : slot.weights) w.state.store(0, std::memory_order_relaxed);
-    Fill(slot.cosines, n);
-    Touch(slot);
-    slot.state.store(Built(n, 1), std::memory_order_release);
-    return victim;
-}
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-int PinWeights(Slot& slot, int n, double width, double damping) {
-    for (int i = 0; i < kWeightSetsPerSlot; ++i) {
-        WeightSet& w = slot.weights[i];
+int PinWeights(int n, double width, double damping) {
+    for (int i = 0; i < kWeightSets; ++i) {
+        WeightSet& w = weightSets[i];
         State s = w.state.load(std::memory_order_acquire);
-        while ((s & kHoldsWeights) != 0 && !Building(s) && Readers(s) < kReaderMask) {
+        while ((s & kBuilt) != 0 && (s & kBuilding) == 0 && Pins(s) < kPinMask) {
             if (!w.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_acquire))
                 continue;
             // Pinned, so the key cannot change while it is compared.
-            if (SameBits(w.width, width) && SameBits(w.damping, damping)) {
+            if (w.n == n && SameBits(w.width, width) && SameBits(w.damping, damping)) {
                 Touch(w);
                 return i;
             }
@@ -156,54 +266,80 @@ int PinWeights(Slot& slot, int n, double width, double damping) {
         }
     }
     State observed = 0;
-    const int victim = Unheld(slot.weights, observed);
+    const int victim = UnpinnedSet(observed);
     if (victim < 0) return -1;
-    WeightSet& w = slot.weights[victim];
+    WeightSet& w = weightSets[victim];
     if (!w.state.compare_exchange_strong(observed, kBuilding, std::memory_order_acquire, std::memory_order_relaxed))
         return -1;
+    w.n = n;
     w.width = width;
     w.damping = damping;
     SpectralWeightParts(n, width, damping, w.sinc, w.denominator);
     Touch(w);
-    w.state.store(kHoldsWeights | 1, std::memory_order_release);
+    w.state.store(kBuilt | 1, std::memory_order_release);
     return victim;
 }
 
 }  // namespace
 
-std::size_t CosineTableStorageBytes() { return sizeof slots; }
-
-PinnedCosineTable::PinnedCosineTable(int n) {
+PinnedCosineTable::PinnedCosineTable(int n, WhenFull whenFull) {
     if (n < 2 || n > kMaxBars) return;
-    bool beingBuilt = false;
-    slot_ = PinBuilt(n, beingBuilt);
-    // While another thread builds n, a second copy would only take a slot
-    // from another length: the caller evaluates directly meanwhile. A race
-    // for the free slot may have been lost to a builder of n, so look once
-    // more.
-    if (slot_ < 0 && !beingBuilt) {
-        slot_ = Build(n);
-        if (slot_ < 0) slot_ = PinBuilt(n, beingBuilt);
+    Length& length = lengths[n];
+    Patience patience;
+    for (;;) {
+        State s = length.state.load(std::memory_order_acquire);
+        if (s != 0 && Pins(s) < kPinMask) {
+            // Acquire: a built table's entries, or a build's offset.
+            if (!length.state.compare_exchange_weak(s, s + 1, std::memory_order_acquire, std::memory_order_relaxed))
+                continue;
+            if ((s & kBuilding) != 0 && !HelpBuild(n, length)) return;
+            break;
+        }
+        if (s == 0) {
+            const Start start = StartBuild(n);
+            if (start == Start::kStarted) {
+                if (!HelpBuild(n, length)) return;
+                break;
+            }
+            if (start == Start::kTaken) continue;
+            if (whenFull == WhenFull::kGiveUp) return;
+        }
+        // Every range of the arena pinned, or (hardly possible) the pin
+        // count full: wait for readers to let go.
+        if (!patience.Wait(releases.load(std::memory_order_relaxed))) return;
     }
-    if (slot_ >= 0) table_ = CosineTable{n, Rows(n), Panels(n), slots[slot_].cosines};
+    Touch(length);
+    table_ = CosineTable{n, CosineTableRows(n), CosineTablePanels(n), TableData(length)};
+}
+
+bool CosineTableBuilt(int n) {
+    return n >= 2 && n <= kMaxBars && (lengths[n].state.load(std::memory_order_relaxed) & kBuilt) != 0;
+}
+
+void ForgetCosineTables() {
+    const ArenaLock lock;
+    for (Length& length : lengths) {
+        State expected = kBuilt;
+        length.state.compare_exchange_strong(expected, 0, std::memory_order_acquire, std::memory_order_relaxed);
+    }
 }
 
 PinnedCosineTable::~PinnedCosineTable() {
-    if (slot_ >= 0) slots[slot_].state.fetch_sub(1, std::memory_order_release);
+    if (!table_.data) return;
+    if (Pins(lengths[table_.n].state.fetch_sub(1, std::memory_order_release)) == 1)
+        releases.fetch_add(1, std::memory_order_relaxed);
 }
 
 PinnedWeights::PinnedWeights(const PinnedCosineTable& table, double width, double damping) {
     if (!table) return;
-    set_ = PinWeights(slots[table.slot_], table.table().n, width, damping);
+    set_ = PinWeights(table.table().n, width, damping);
     if (set_ < 0) return;
-    slot_ = table.slot_;
-    const WeightSet& w = slots[slot_].weights[set_];
-    sinc_ = w.sinc;
-    denominator_ = w.denominator;
+    sinc_ = weightSets[set_].sinc;
+    denominator_ = weightSets[set_].denominator;
 }
 
 PinnedWeights::~PinnedWeights() {
-    if (set_ >= 0) slots[slot_].weights[set_].state.fetch_sub(1, std::memory_order_release);
+    if (set_ >= 0) weightSets[set_].state.fetch_sub(1, std::memory_order_release);
 }
 
 }  // namespace kestrova

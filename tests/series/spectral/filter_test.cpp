@@ -3,6 +3,7 @@
 // bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -50,6 +51,23 @@ Series DirectFilter(Series s, double width, double damping) {
     return s;
 }
 
+// Arrays for the inverse sums of a filtering, n doubles each between
+// sentinels: the filtering must stay inside them.
+struct SumArrays {
+    std::vector<Guarded> arrays;
+    std::vector<double*> pointers;
+    SumArrays(int n, int count) {
+        for (int s = 0; s < count; ++s) arrays.emplace_back(n);
+        for (auto& a : arrays) pointers.push_back(a.data());
+    }
+    bool Inside(int n) const {
+        const Series none(static_cast<std::size_t>(n), kestrova_test::kSentinel);
+        for (const auto& a : arrays)
+            if (!a.UntouchedOutside(0, n, none)) return false;
+        return true;
+    }
+};
+
 TEST(FastSmoothing, TheSpectralStageIsTheDirectTransformsForOneSeriesAndForMany) {
     Random rng(4);
     for (auto level : AvailableLevels()) {
@@ -59,19 +77,24 @@ TEST(FastSmoothing, TheSpectralStageIsTheDirectTransformsForOneSeriesAndForMany)
                 const Series walk = RandomWalk(rng, n, 1.3, 0.01);
                 Series series = walk;
                 double* const one[] = {series.data()};
-                ASSERT_TRUE(kestrova::FilterSpectrally(n, w.width, w.damping, one, 1));
+                SumArrays sums(n, 1);
+                ASSERT_TRUE(kestrova::FilterSpectrally(n, w.width, w.damping, one, sums.pointers.data(), 1));
+                EXPECT_TRUE(sums.Inside(n)) << n;
                 EXPECT_TRUE(Same(DirectFilter(walk, w.width, w.damping), series.data()))
                     << n << " " << w.width << " " << w.damping;
             }
+        // Up to a pass and a half: every way of cutting a pass into groups.
         for (int n : {13, 750})
-            for (int count = 2; count <= 10; ++count) {
-                if (n == 750 && count != 10) continue;
+            for (int count = 2; count <= 15; ++count) {
+                if (n == 750 && count != 10 && count != 15) continue;
                 std::vector<Series> walks;
                 std::vector<double*> pointers;
                 for (int s = 0; s < count; ++s) walks.push_back(RandomWalk(rng, n, 0.5 + s, 0.01));
                 const std::vector<Series> originals = walks;
                 for (auto& walk : walks) pointers.push_back(walk.data());
-                ASSERT_TRUE(kestrova::FilterSpectrally(n, 4.0, 0.05, pointers.data(), count));
+                SumArrays sums(n, kestrova::kSeriesPerPass);
+                ASSERT_TRUE(kestrova::FilterSpectrally(n, 4.0, 0.05, pointers.data(), sums.pointers.data(), count));
+                EXPECT_TRUE(sums.Inside(n)) << n;
                 for (int s = 0; s < count; ++s)
                     EXPECT_TRUE(Same(DirectFilter(originals[static_cast<std::size_t>(s)], 4.0, 0.05),
                                      walks[static_cast<std::size_t>(s)].data()))
@@ -183,8 +206,8 @@ TEST(FastSmoothing, OverlappingSeriesAreSmoothedOneAfterTheOther) {
 }
 
 TEST(FastSmoothing, EachNewLengthAfterAnotherIsTheDirectEvaluation) {
-    // More lengths than slots, twice round: every call meets a table built
-    // for another length, or none.
+    // More lengths of the largest sizes than the arena holds, twice round:
+    // most calls take the place of a table built for another length.
     auto ws = std::make_unique<SmoothingScratch>();
     Random rng(9);
     for (int round = 0; round < 2; ++round)
@@ -200,7 +223,7 @@ TEST(FastSmoothing, WithEveryWeightSetHeldTheWeightsAreComputedToTheSameBits) {
     const int n = 321;
     const kestrova::PinnedCosineTable table(n);
     std::vector<std::unique_ptr<kestrova::PinnedWeights>> held;
-    for (int i = 0; i < kestrova::kWeightSetsPerSlot; ++i)
+    for (int i = 0; i < kestrova::kWeightSets; ++i)
         held.push_back(std::make_unique<kestrova::PinnedWeights>(table, 10.0 + i, 0.5));
     ASSERT_FALSE(kestrova::PinnedWeights(table, 2.5, 0.7));
 
@@ -210,26 +233,6 @@ TEST(FastSmoothing, WithEveryWeightSetHeldTheWeightsAreComputedToTheSameBits) {
     Series series = walk;
     kestrova::GetSmoothing(n, 1, 2.5, 0.7, series.data(), *ws);
     EXPECT_TRUE(Same(DirectSmoothing(walk, 1, 2.5, 0.7), series.data()));
-}
-
-TEST(FastSmoothing, WithEverySlotHeldTheDirectPathGivesTheSameBits) {
-    std::vector<std::unique_ptr<kestrova::PinnedCosineTable>> held;
-    for (int i = 0; i < kestrova::kCosineTableSlots; ++i)
-        held.push_back(std::make_unique<kestrova::PinnedCosineTable>(20 + i));
-    ASSERT_FALSE(kestrova::PinnedCosineTable(99));
-
-    auto ws = std::make_unique<SmoothingScratch>();
-    Random rng(10);
-    std::vector<Series> walks;
-    std::vector<double*> pointers;
-    for (int s = 0; s < 3; ++s) walks.push_back(RandomWalk(rng, 99, 1.0 + s, 0.01));
-    std::vector<Series> expected;
-    for (auto& w : walks) {
-        expected.push_back(DirectSmoothing(w, 1, 3.0, 0.4));
-        pointers.push_back(w.data());
-    }
-    kestrova::GetSmoothingMany(99, 1, 3.0, 0.4, pointers.data(), 3, *ws);
-    for (int s = 0; s < 3; ++s) EXPECT_TRUE(Same(expected[static_cast<std::size_t>(s)], walks[static_cast<std::size_t>(s)].data())) << s;
 }
 
 }  // namespace
