@@ -20,7 +20,10 @@ build() {  # build DIR [cmake options...]
   grep -E "warning:" "$dir/build.log" || true
 }
 
-build build
+# The native tree's simulated-terminal tests run the MQL programs under wine
+# against the two DLLs built next.
+build build -DKESTROVA_TERMINAL_DLL32="$PWD/build-w32/src/Kestrova.dll" \
+            -DKESTROVA_TERMINAL_DLL64="$PWD/build-w64/src/Kestrova.dll"
 build build-w32 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 build build-w64 -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
 

@@ -1,0 +1,10 @@
+// Refused: a name that is declared nowhere.
+#property strict
+
+int Counted = 0;
+
+void OnStart()
+{
+   Counted++;
+   Print("counted ", Countd);
+}

@@ -1,0 +1,116 @@
+// Resolves the #import prototypes of every linked program against the real
+// libraries: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+#include <cstdio>
+#include <map>
+
+#include "library_loader.h"
+#include "mql_imports.h"
+#include "terminal.h"
+
+namespace mql {
+
+namespace {
+
+std::vector<ImportSlot>& Slots() {
+    static std::vector<ImportSlot> slots;
+    return slots;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+}
+
+// "Kestrova.dll" and "Kestrova" name the same module.
+std::string ModuleKey(const std::string& module) {
+    std::string k = Lower(module);
+    if (k.size() > 4 && k.substr(k.size() - 4) == ".dll") k.resize(k.size() - 4);
+    return k;
+}
+
+struct Library {
+    void* handle = nullptr;
+    std::string error;
+};
+
+Library Open(const std::string& path) {
+    Library lib;
+    lib.handle = OpenLibrary(path, lib.error);
+    return lib;
+}
+
+}  // namespace
+
+void RegisterImport(const ImportSlot& slot) { Slots().push_back(slot); }
+
+void CheckDllCall(const char* name) {
+    if (!TheMarket().dllsAllowed) Critical(4017, std::string("DLL calls are not allowed: ") + name);
+}
+
+bool ResolveImports(const std::vector<DllMapping>& mappings) {
+    std::map<std::string, Library> open;
+    bool ok = true;
+    for (const ImportSlot& slot : Slots()) {
+        const std::string key = ModuleKey(slot.module);
+        auto it = open.find(key);
+        if (it == open.end()) {
+            std::string path = slot.module;  // the system's search, as the terminal's last resort
+            for (const auto& m : mappings)
+                if (ModuleKey(m.module) == key) path = m.path;
+            it = open.emplace(key, Open(path)).first;
+            if (!it->second.handle) {
+                std::fprintf(stderr, "%s:%d: cannot load %s (%s): %s\n", slot.file, slot.line, slot.module,
+                             path.c_str(), it->second.error.c_str());
+            }
+        }
+        if (!it->second.handle) {
+            ok = false;
+            continue;
+        }
+        void* f = FindExport(it->second.handle, slot.name);
+        if (!f) {
+            std::fprintf(stderr, "%s:%d: %s has no export named %s\n", slot.file, slot.line, slot.module, slot.name);
+            ok = false;
+            continue;
+        }
+        *slot.target = f;
+    }
+    return ok;
+}
+
+namespace {
+std::basic_string<dll_char> Widen(const std::string& s) {
+    std::basic_string<dll_char> w;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        unsigned cp = c;
+        std::size_t n = 1;
+        if (c >= 0xE0 && i + 2 < s.size()) cp = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu), n = 3;
+        else if (c >= 0xC0 && i + 1 < s.size()) cp = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu), n = 2;
+        w += static_cast<dll_char>(cp);
+        i += n;
+    }
+    return w;
+}
+}  // namespace
+
+WideText::WideText(const string& s) : text_(Widen(s.str())) {}
+WideRef::WideRef(string& s) : target_(s), text_(Widen(s.str())) {}
+WideRef::~WideRef() { target_ = FromDllText(text_.c_str()); }
+
+string FromDllText(const dll_char* text) {
+    std::string s;
+    for (; text && *text; ++text) {
+        const unsigned cp = static_cast<unsigned>(*text) & 0xFFFFu;
+        if (cp < 0x80) s += static_cast<char>(cp);
+        else if (cp < 0x800) s += static_cast<char>(0xC0 | (cp >> 6)), s += static_cast<char>(0x80 | (cp & 0x3F));
+        else {
+            s += static_cast<char>(0xE0 | (cp >> 12));
+            s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            s += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return string(s);
+}
+
+}  // namespace mql

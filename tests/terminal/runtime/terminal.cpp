@@ -1,0 +1,1230 @@
+#include "terminal.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace mql {
+
+namespace {
+
+thread_local ProgramBase* gCurrent = nullptr;
+
+std::map<std::string, ProgramFactory>& Registry() {
+    static std::map<std::string, ProgramFactory> registry;
+    return registry;
+}
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return s;
+}
+
+ProgramState& State() { return Current().mqlState_; }
+
+bool IsIndicator() { return State().info.kind == ProgramKind::Indicator; }
+
+// Errors of history requests in this language.
+#if MQL_VERSION == 4
+constexpr int kUpdating = 4066, kNoHistory = 4073, kUnknownSymbol = 4106;
+#else
+constexpr int kUpdating = 4401, kNoHistory = 4401, kUnknownSymbol = 4301;
+#endif
+
+// The symbol a request names (NULL or "" is the chart's), counted as one
+// request for the "being updated" simulation. Null when it fails; the error
+// is set.
+const SymbolData* Request(const string& symbol, Timeframe timeframe) {
+    Market& market = TheMarket();
+    SymbolData* s = symbol.str().empty() ? market.Find(State().symbol->name) : market.Find(symbol.str());
+    if (!s) {
+        SetLastError(kUnknownSymbol);
+        return nullptr;
+    }
+    if (s->updatingLeft > 0) {
+        --s->updatingLeft;
+        SetLastError(kUpdating);
+        return nullptr;
+    }
+    const int tf = timeframe.value == 0 ? State().period : timeframe.value;
+    if (PeriodMinutes(tf) != market.periodMinutes) {
+        SetLastError(kNoHistory);  // the folder holds one timeframe only
+        return nullptr;
+    }
+    return s;
+}
+
+// Bar at `shift` back from the newest (series order); -1 when out of range.
+int PhysicalOfShift(const SymbolData& s, int shift) {
+    const int n = TheMarket().Visible(s);
+    return shift < 0 || shift >= n ? -1 : n - 1 - shift;
+}
+
+void FillRatesArrays(ProgramState& st, const SymbolData& s, int n) {
+    const Market& market = TheMarket();
+    auto prepare = [n](auto& a) {
+        if (!a.TerminalOwned()) a.MakeTerminalOwned(true);
+        a.TerminalResize(n, {});
+        a.SetSeries(MQL_VERSION == 4);  // the language's default direction on every call
+    };
+    prepare(st.time), prepare(st.open), prepare(st.high), prepare(st.low), prepare(st.close);
+    prepare(st.tickVolume), prepare(st.volume), prepare(st.spread);
+    for (int i = 0; i < n; ++i) {
+        const MqlRates r = market.Bar(s, i);
+        st.time.AtPhysical(i) = r.time;
+        st.open.AtPhysical(i) = r.open;
+        st.high.AtPhysical(i) = r.high;
+        st.low.AtPhysical(i) = r.low;
+        st.close.AtPhysical(i) = r.close;
+        st.tickVolume.AtPhysical(i) = r.tick_volume;
+        st.volume.AtPhysical(i) = r.real_volume;
+        st.spread.AtPhysical(i) = r.spread;
+    }
+}
+
+#if MQL_VERSION == 4
+void RefreshPredefined(ProgramBase& p) {
+    const SymbolData& s = *p.mqlState_.symbol;
+    const Market& market = TheMarket();
+    const int n = market.Visible(s);
+    auto prepare = [n](auto& a) {
+        if (!a.TerminalOwned()) a.MakeTerminalOwned(true);
+        a.TerminalResize(n, {});
+        a.SetSeries(true);
+    };
+    prepare(p.Time), prepare(p.Open), prepare(p.High), prepare(p.Low), prepare(p.Close), prepare(p.Volume);
+    for (int i = 0; i < n; ++i) {
+        const MqlRates r = market.Bar(s, i);
+        p.Time.AtPhysical(i) = r.time;
+        p.Open.AtPhysical(i) = r.open;
+        p.High.AtPhysical(i) = r.high;
+        p.Low.AtPhysical(i) = r.low;
+        p.Close.AtPhysical(i) = r.close;
+        p.Volume.AtPhysical(i) = r.tick_volume;
+    }
+    p.Bid = n > 0 ? market.Bar(s, n - 1).close : 0.0;
+    p.Ask = p.Bid;
+}
+#endif
+
+void RefreshProgram(ProgramBase& p) {
+    p._Symbol = string(p.mqlState_.symbol->name);
+    p._Period = p.mqlState_.period;
+    p._Digits = p.mqlState_.symbol->digits;
+    p._Point = p.mqlState_.symbol->point;
+#if MQL_VERSION == 4
+    RefreshPredefined(p);
+#endif
+}
+
+// Runs a handler; a critical error stops the program and the run.
+template <class F>
+void Guarded(ProgramBase& p, const char* handler, F&& f) {
+    ProgramScope scope(p);
+    RefreshProgram(p);
+    try {
+        f();
+    } catch (const CriticalError& e) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "mql-terminal: %s stopped in %s: critical error %d: %s\n", p.mqlState_.info.name.c_str(),
+                     handler, e.Code(), e.what());
+        std::exit(6);
+    }
+}
+
+}  // namespace
+
+[[noreturn]] void Critical(int code, const std::string& what) { throw CriticalError(code, what); }
+
+ProgramBase& Current() {
+    if (!gCurrent) Critical(4001, "a built-in was called outside a program");
+    return *gCurrent;
+}
+
+ProgramScope::ProgramScope(ProgramBase& program) : previous_(gCurrent) { gCurrent = &program; }
+ProgramScope::~ProgramScope() { gCurrent = previous_; }
+
+ProgramBase::ProgramBase() = default;
+ProgramBase::~ProgramBase() = default;
+
+Registration::Registration(const char* name, ProgramFactory factory) { Registry()[name] = factory; }
+
+ProgramFactory FindProgram(const std::string& name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> RegisteredPrograms() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : Registry()) names.push_back(name);
+    return names;
+}
+
+Market& TheMarket() {
+    static Market market;
+    return market;
+}
+
+SymbolData* Market::Find(const std::string& name) {
+    for (auto& s : symbols)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+int Market::Visible(const SymbolData& s) const {
+    const auto end = std::upper_bound(s.bars.begin(), s.bars.end(), static_cast<long_t>(now),
+                                      [](long_t t, const MqlRates& r) { return t < static_cast<long_t>(r.time); });
+    return static_cast<int>(end - s.bars.begin());
+}
+
+MqlRates Market::Bar(const SymbolData& s, int physical) const {
+    MqlRates r = s.bars[static_cast<std::size_t>(physical)];
+    if (r.time == now && tickFraction < 1.0) {
+        r.close = r.open + (r.close - r.open) * tickFraction;
+        r.high = std::max(r.open, r.close);
+        r.low = std::min(r.open, r.close);
+    }
+    return r;
+}
+
+int PeriodConstant(int minutes) {
+#if MQL_VERSION == 4
+    return minutes;
+#else
+    switch (minutes) {
+    case 60: return PERIOD_H1;
+    case 120: return PERIOD_H2;
+    case 180: return PERIOD_H3;
+    case 240: return PERIOD_H4;
+    case 360: return PERIOD_H6;
+    case 480: return PERIOD_H8;
+    case 720: return PERIOD_H12;
+    case 1440: return PERIOD_D1;
+    case 10080: return PERIOD_W1;
+    case 43200: return PERIOD_MN1;
+    default: return minutes;
+    }
+#endif
+}
+
+int PeriodMinutes(int constant) {
+    for (int m : {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 30, 60, 120, 180, 240, 360, 480, 720, 1440, 10080, 43200})
+        if (PeriodConstant(m) == constant) return m;
+    return -1;
+}
+
+std::unique_ptr<ProgramBase> LoadProgram(const std::string& name, const SymbolData& symbol) {
+    ProgramFactory factory = FindProgram(name);
+    if (!factory) return nullptr;
+    std::unique_ptr<ProgramBase> p = factory();
+    ProgramState& st = p->mqlState_;
+    p->MqlDescribe(st.info);
+    st.symbol = &symbol;
+    st.period = PeriodConstant(TheMarket().periodMinutes);
+    st.digits = symbol.digits;
+    auto it = st.info.properties.find("indicator_buffers");
+    st.bufferCount = it == st.info.properties.end() ? 0 : std::atoi(it->second.c_str());
+    const int plots = MQL_VERSION == 4 ? st.bufferCount
+                                       : std::atoi(st.info.Has("indicator_plots")
+                                                       ? st.info.properties["indicator_plots"].c_str() : "0");
+    st.plots.resize(static_cast<std::size_t>(std::max(plots, 0)));
+    for (std::size_t i = 0; i < st.plots.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        if (auto l = st.info.properties.find("indicator_label" + n); l != st.info.properties.end()) {
+            st.plots[i].label = l->second;
+            st.plots[i].labelled = true;
+        }
+    }
+    return p;
+}
+
+bool InitProgram(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    int result = 0;
+    p._LastError = 0;
+    if (st.info.onInit) Guarded(p, "OnInit", [&] { result = st.info.onInit(); });
+    st.initialised = true;
+    // MQL4 honours the result only under #property strict.
+    const bool honoured = MQL_VERSION == 5 || st.info.Has("strict");
+    if (result != 0 && honoured) {
+        st.dead = true;
+        if (st.info.onDeinit) Guarded(p, "OnDeinit", [&] { st.info.onDeinit(REASON_INITFAILED); });
+        return false;
+    }
+    return true;
+}
+
+void DeinitProgram(ProgramBase& p, int reason) {
+    ProgramState& st = p.mqlState_;
+    for (auto& c : st.customs)
+        if (c.program) DeinitProgram(*c.program, reason);
+    if (st.dead || !st.initialised) return;
+    p._UninitReason = reason;
+    if (st.info.onDeinit) Guarded(p, "OnDeinit", [&] { st.info.onDeinit(reason); });
+    st.timerMs = 0;
+}
+
+void CalculateIndicator(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    const Market& market = TheMarket();
+    if (st.dead || st.calculatedVersion == market.version) return;
+    st.calculatedVersion = market.version;
+    const int n = market.Visible(*st.symbol);
+    const bool reload = st.reloadVersion != market.reloadVersion;
+    st.reloadVersion = market.reloadVersion;
+    if (reload) st.prevCalculated = 0;
+    for (std::size_t b = 0; b < st.buffers.size(); ++b) {
+        BufferSlot& slot = st.buffers[b];
+        if (!slot.array) continue;
+        // New bars are added at the end of memory, filled with the empty
+        // value; a reload starts the buffers afresh.
+        if (reload || st.calculateCalls == 0) slot.array->TerminalAssign(n, slot.empty);
+        else slot.array->TerminalResize(n, slot.empty);
+    }
+    FillRatesArrays(st, *st.symbol, n);
+    int result = 0;
+    Guarded(p, "OnCalculate", [&] {
+        if (st.info.onCalculate) {
+            result = st.info.onCalculate(n, st.prevCalculated, st.time, st.open, st.high, st.low, st.close,
+                                         st.tickVolume, st.volume, st.spread);
+        } else if (st.info.onCalculateShort) {
+            result = st.info.onCalculateShort(n, st.prevCalculated, 0, st.close);
+        }
+    });
+    ++st.calculateCalls;
+    st.prevCalculated = result;
+    st.calculatedBars = result;
+}
+
+void RunTimer(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    if (st.dead || st.timerMs <= 0 || !st.info.onTimer) return;
+    Guarded(p, "OnTimer", [&] { st.info.onTimer(); });
+}
+
+void RunTick(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    if (st.dead || !st.info.onTick) return;
+    Guarded(p, "OnTick", [&] { st.info.onTick(); });
+}
+
+void RunStart(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    if (st.info.onStart) Guarded(p, "OnStart", [&] { st.info.onStart(); });
+}
+
+std::vector<ProgramBase*> LoadedPrograms(ProgramBase& root) {
+    std::vector<ProgramBase*> all{&root};
+    for (auto& c : root.mqlState_.customs) {
+        if (!c.program) continue;
+        auto more = LoadedPrograms(*c.program);
+        all.insert(all.end(), more.begin(), more.end());
+    }
+    return all;
+}
+
+// ---- program state built-ins ----
+
+void SetLastError(int code) {
+    if (gCurrent) gCurrent->_LastError = code;
+}
+
+int GetLastError() {
+    const int e = Current()._LastError;
+#if MQL_VERSION == 4
+    Current()._LastError = 0;  // MQL4 reading resets it
+#endif
+    return e;
+}
+void ResetLastError() { Current()._LastError = 0; }
+void SetUserError(ushort code) { Current()._LastError = 65536 + code; }
+bool IsStopped() { return Current()._StopFlag != 0; }
+int UninitializeReason() { return Current()._UninitReason; }
+
+int MQLInfoInteger(ENUM_MQL_INFO_INTEGER property) {
+    const ProgramState& st = State();
+    switch (property) {
+    case MQL_DLLS_ALLOWED: return TheMarket().dllsAllowed ? 1 : 0;
+    case MQL_PROGRAM_TYPE:
+        return st.info.kind == ProgramKind::Indicator ? PROGRAM_INDICATOR
+             : st.info.kind == ProgramKind::Script    ? PROGRAM_SCRIPT : PROGRAM_EXPERT;
+    case MQL_CODEPAGE: return 65001;
+    default: return 0;
+    }
+}
+string MQLInfoString(ENUM_MQL_INFO_STRING property) {
+    if (property == MQL_PROGRAM_NAME) return string(State().info.name);
+    return string();
+}
+int TerminalInfoInteger(ENUM_TERMINAL_INFO_INTEGER property) {
+    switch (property) {
+    case TERMINAL_DLLS_ALLOWED: return TheMarket().dllsAllowed ? 1 : 0;
+    case TERMINAL_X64: return sizeof(void*) == 8 ? 1 : 0;
+    case TERMINAL_CONNECTED: return 1;
+    case TERMINAL_MAXBARS: return 100000;
+    case TERMINAL_BUILD: return MQL_VERSION == 4 ? 1400 : 4000;
+    case TERMINAL_CPU_CORES: return 2;
+    default: return 0;
+    }
+}
+string TerminalInfoString(ENUM_TERMINAL_INFO_STRING property) {
+    if (property == TERMINAL_LANGUAGE) return "English";
+    if (property == TERMINAL_NAME) return "simulated terminal";
+    return string();
+}
+#if MQL_VERSION == 4
+bool IsDllsAllowed() { return TheMarket().dllsAllowed; }
+bool IsLibrariesAllowed() { return true; }
+bool IsTesting() { return false; }
+bool IsConnected() { return true; }
+bool IsTradeAllowed() { return false; }
+bool RefreshRates() {
+    RefreshProgram(Current());
+    return false;
+}
+int IndicatorCounted() {
+    const int prev = State().prevCalculated;
+    return prev > 0 ? prev : 0;
+}
+#endif
+
+void Sleep(int milliseconds) {
+    if (IsIndicator()) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4014);  // not allowed in indicators
+        return;
+    }
+    (void)milliseconds;  // simulated time does not pass
+}
+void ExpertRemove() { Current()._StopFlag = 1; }
+void DebugBreak() {}
+
+// ---- output ----
+void EmitPrint(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+}
+void EmitAlert(const std::string& text) { EmitPrint("Alert: " + text); }
+void EmitComment(const std::string& text) {
+    ProgramState& st = State();
+    if (text == st.comment) return;
+    st.comment = text;
+    EmitPrint("Comment: " + text);
+}
+
+// ---- chart and symbols ----
+string Symbol() { return string(State().symbol->name); }
+#if MQL_VERSION == 4
+int Period() { return State().period; }
+#else
+ENUM_TIMEFRAMES Period() { return static_cast<ENUM_TIMEFRAMES>(State().period); }
+#endif
+int PeriodSeconds(Timeframe period) {
+    const int minutes = PeriodMinutes(period.value == 0 ? State().period : period.value);
+    return minutes < 0 ? 0 : minutes * 60;
+}
+datetime TimeCurrent() { return TheMarket().now; }
+datetime TimeLocal() { return TheMarket().now; }
+datetime TimeGMT() { return TheMarket().now; }
+long_t ChartID() { return 1; }
+void ChartRedraw(long_t) {}
+string ChartSymbol(long_t) { return Symbol(); }
+int ChartWindowFind() { return State().info.Has("indicator_separate_window") ? 1 : 0; }
+int WindowsTotal() { return 2; }
+
+BarsValue::operator int() const { return TheMarket().Visible(*State().symbol); }
+int BarsValue::operator()(const string& symbol, int timeframe) const {
+    const SymbolData* s = Request(symbol, timeframe);
+    return s ? TheMarket().Visible(*s) : 0;
+}
+int BarsValue::operator()(const string& symbol, int timeframe, datetime start, datetime stop) const {
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return 0;
+    const int n = TheMarket().Visible(*s);
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const long_t t = s->bars[static_cast<std::size_t>(i)].time;
+        if (t >= static_cast<long_t>(start) && t <= static_cast<long_t>(stop)) ++count;
+    }
+    return count;
+}
+DigitsValue::operator int() const { return State().symbol->digits; }
+PointValue::operator double() const { return State().symbol->point; }
+
+bool SymbolSelect(const string& name, bool select) {
+    SymbolData* s = TheMarket().Find(name.str());
+    if (!s) {
+        SetLastError(kUnknownSymbol);
+        return false;
+    }
+    s->selected = select;
+    return true;
+}
+int SymbolsTotal(bool selected) {
+    int n = 0;
+    for (const auto& s : TheMarket().symbols) n += (!selected || s.selected) ? 1 : 0;
+    return n;
+}
+string SymbolName(int pos, bool selected) {
+    int n = 0;
+    for (const auto& s : TheMarket().symbols) {
+        if (selected && !s.selected) continue;
+        if (n++ == pos) return string(s.name);
+    }
+    return string();
+}
+namespace {
+SymbolData* SymbolOrChart(const string& name) {
+    SymbolData* s = name.str().empty() ? TheMarket().Find(State().symbol->name) : TheMarket().Find(name.str());
+    if (!s) SetLastError(kUnknownSymbol);
+    return s;
+}
+double LastClose(const SymbolData& s) {
+    const int n = TheMarket().Visible(s);
+    return n > 0 ? TheMarket().Bar(s, n - 1).close : 0.0;
+}
+}  // namespace
+long_t SymbolInfoInteger(const string& name, ENUM_SYMBOL_INFO_INTEGER property) {
+    SymbolData* s = SymbolOrChart(name);
+    if (!s) return 0;
+    switch (property) {
+    case SYMBOL_SELECT:
+    case SYMBOL_VISIBLE: return s->selected ? 1 : 0;
+    case SYMBOL_DIGITS: return s->digits;
+    case SYMBOL_SPREAD: return 0;
+    case SYMBOL_TIME: return TheMarket().now;
+    }
+    return 0;
+}
+double SymbolInfoDouble(const string& name, ENUM_SYMBOL_INFO_DOUBLE property) {
+    SymbolData* s = SymbolOrChart(name);
+    if (!s) return 0.0;
+    switch (property) {
+    case SYMBOL_BID:
+    case SYMBOL_ASK:
+    case SYMBOL_LAST: return LastClose(*s);
+    case SYMBOL_POINT: return s->point;
+    }
+    return 0.0;
+}
+string SymbolInfoString(const string& name, ENUM_SYMBOL_INFO_STRING property) {
+    SymbolData* s = SymbolOrChart(name);
+    if (!s) return string();
+    if (property == SYMBOL_DESCRIPTION || property == SYMBOL_PATH) return string(s->name);
+    return string();
+}
+#if MQL_VERSION == 4
+double MarketInfo(const string& symbol, int type) {
+    SymbolData* s = SymbolOrChart(symbol);
+    if (!s) return 0.0;
+    switch (type) {
+    case MODE_BID:
+    case MODE_ASK: return LastClose(*s);
+    case MODE_POINT: return s->point;
+    case MODE_DIGITS: return s->digits;
+    case MODE_SPREAD: return 0.0;
+    case MODE_TIME: return static_cast<double>(static_cast<long_t>(TheMarket().now));
+    default: return 0.0;
+    }
+}
+#endif
+
+// ---- timeseries ----
+int iBars(const string& symbol, Timeframe timeframe) {
+    const SymbolData* s = Request(symbol, timeframe);
+    return s ? TheMarket().Visible(*s) : 0;
+}
+
+namespace {
+// The value of bar `shift` of a symbol; 0 on error.
+template <class F>
+auto BarValue(const string& symbol, Timeframe timeframe, int shift, F field) -> decltype(field(MqlRates{})) {
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return {};
+    const int p = PhysicalOfShift(*s, shift);
+    if (p < 0) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4003);
+        return {};
+    }
+    return field(TheMarket().Bar(*s, p));
+}
+}  // namespace
+
+datetime iTime(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.time; });
+}
+double iOpen(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.open; });
+}
+double iHigh(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.high; });
+}
+double iLow(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.low; });
+}
+double iClose(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.close; });
+}
+long_t iVolume(const string& symbol, Timeframe tf, int shift) {
+    return BarValue(symbol, tf, shift, [](const MqlRates& r) { return r.tick_volume; });
+}
+long_t iTickVolume(const string& symbol, Timeframe tf, int shift) { return iVolume(symbol, tf, shift); }
+
+int iBarShift(const string& symbol, Timeframe timeframe, datetime time, bool exact) {
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return -1;
+    const int n = TheMarket().Visible(*s);
+    const long_t t = time;
+    const long_t length = static_cast<long_t>(TheMarket().periodMinutes) * 60;
+    // The newest bar opened at or before t.
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (static_cast<long_t>(s->bars[static_cast<std::size_t>(mid)].time) <= t) lo = mid + 1;
+        else hi = mid;
+    }
+    const int p = lo - 1;
+    if (p < 0) return -1;  // earlier than the first bar
+    const long_t open = s->bars[static_cast<std::size_t>(p)].time;
+    const bool covers = t < open + length;
+    if (exact && !covers) return -1;
+    return n - 1 - p;
+}
+
+namespace {
+int Extreme(const string& symbol, Timeframe tf, int type, int count, int start, bool highest) {
+    const SymbolData* s = Request(symbol, tf);
+    if (!s) return -1;
+    const int n = TheMarket().Visible(*s);
+    if (count <= 0 || start + count > n) count = n - start;
+    int best = -1;
+    double bestValue = 0.0;
+    for (int shift = start; shift < start + count; ++shift) {
+        const MqlRates r = TheMarket().Bar(*s, n - 1 - shift);
+        const double v = type == MODE_OPEN ? r.open : type == MODE_LOW ? r.low : type == MODE_HIGH ? r.high
+                       : type == MODE_CLOSE ? r.close : type == MODE_VOLUME ? static_cast<double>(r.tick_volume)
+                                                       : static_cast<double>(static_cast<long_t>(r.time));
+        if (best < 0 || (highest ? v > bestValue : v < bestValue)) {
+            best = shift;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+}  // namespace
+int iHighest(const string& symbol, Timeframe tf, int type, int count, int start) {
+    return Extreme(symbol, tf, type, count, start, true);
+}
+int iLowest(const string& symbol, Timeframe tf, int type, int count, int start) {
+    return Extreme(symbol, tf, type, count, start, false);
+}
+
+bool SeriesInfoInteger(const string& symbol, Timeframe tf, ENUM_SERIES_INFO_INTEGER property, long_t& value) {
+    const SymbolData* s = Request(symbol, tf);
+    value = 0;
+    if (!s) return false;
+    const int n = TheMarket().Visible(*s);
+    switch (property) {
+    case SERIES_BARS_COUNT: value = n; return true;
+    case SERIES_FIRSTDATE:
+    case SERIES_SERVER_FIRSTDATE: value = n > 0 ? static_cast<long_t>(s->bars.front().time) : 0; return true;
+    case SERIES_LASTBAR_DATE: value = n > 0 ? static_cast<long_t>(s->bars[static_cast<std::size_t>(n - 1)].time) : 0; return true;
+#if MQL_VERSION == 5
+    case SERIES_TERMINAL_FIRSTDATE: value = n > 0 ? static_cast<long_t>(s->bars.front().time) : 0; return true;
+    case SERIES_SYNCHRONIZED: value = 1; return true;
+#endif
+    }
+    return false;
+}
+long_t SeriesInfoInteger(const string& symbol, Timeframe tf, ENUM_SERIES_INFO_INTEGER property) {
+    long_t value = 0;
+    SeriesInfoInteger(symbol, tf, property, value);
+    return value;
+}
+
+bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& range, int& first, int& count) {
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return false;
+    const int n = TheMarket().Visible(*s);
+    auto timeOf = [s](int i) { return static_cast<long_t>(s->bars[static_cast<std::size_t>(i)].time); };
+    switch (range.kind) {
+    case CopyRange::FromPosition: {
+        const long long start = range.a, wanted = range.b;
+        if (start < 0 || wanted <= 0 || start >= n) break;
+        const long long c = std::min<long long>(wanted, n - start);
+        first = static_cast<int>(n - start - c);
+        count = static_cast<int>(c);
+        return true;
+    }
+    case CopyRange::FromTime: {
+        int last = -1;  // newest bar with open time <= start time
+        for (int i = 0; i < n; ++i)
+            if (timeOf(i) <= range.a) last = i;
+        if (last < 0 || range.b <= 0) break;
+        const long long c = std::min<long long>(range.b, last + 1);
+        first = static_cast<int>(last + 1 - c);
+        count = static_cast<int>(c);
+        return true;
+    }
+    case CopyRange::BetweenTimes: {
+        const long long from = std::min(range.a, range.b), to = std::max(range.a, range.b);
+        int lo = -1, hi = -1;
+        for (int i = 0; i < n; ++i) {
+            if (timeOf(i) >= from && timeOf(i) <= to) {
+                if (lo < 0) lo = i;
+                hi = i;
+            }
+        }
+        if (lo < 0) break;
+        first = lo;
+        count = hi - lo + 1;
+        return true;
+    }
+    }
+    SetLastError(MQL_VERSION == 4 ? 4051 : 4003);
+    return false;
+}
+
+MqlRates BarOf(const string& symbol, int bar) {
+    const SymbolData* s = symbol.str().empty() ? State().symbol : TheMarket().Find(symbol.str());
+    return TheMarket().Bar(*s, bar);
+}
+
+#if MQL_VERSION == 4
+int ArrayCopyRates(Array<MqlRates>& dst, const string& symbol, int timeframe) {
+    int first = 0, count = 0;
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return -1;
+    const int n = TheMarket().Visible(*s);
+    if (n == 0) return -1;
+    (void)first;
+    count = n;
+    dst.Resize(count, 0);
+    for (int i = 0; i < count; ++i) dst.AtPhysical(i) = TheMarket().Bar(*s, i);
+    dst.SetSeries(true);
+    return count;
+}
+#endif
+
+// ---- indicator buffers and plots ----
+namespace {
+#if MQL_VERSION == 4
+BufferSlot* Buffer(int index) {
+    ProgramState& st = State();
+    if (index < 0 || index >= static_cast<int>(st.buffers.size())) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4602);
+        return nullptr;
+    }
+    return &st.buffers[static_cast<std::size_t>(index)];
+}
+#endif
+PlotSlot* Plot(int index) {
+    ProgramState& st = State();
+    if (index < 0) return nullptr;
+    if (index >= static_cast<int>(st.plots.size())) {
+        if (MQL_VERSION == 5) {
+            SetLastError(4603);
+            return nullptr;
+        }
+        st.plots.resize(static_cast<std::size_t>(index) + 1);
+    }
+    return &st.plots[static_cast<std::size_t>(index)];
+}
+}  // namespace
+
+bool SetIndexBuffer(int index, Array<double>& buffer, ENUM_INDEXBUFFER_TYPE data_type) {
+    ProgramState& st = State();
+    if (!IsIndicator()) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4014);
+        return false;
+    }
+    const int limit = std::max(st.bufferCount, 0);
+    if (index < 0 || index >= limit) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4602);
+        return false;
+    }
+    if (st.buffers.size() < static_cast<std::size_t>(limit)) st.buffers.resize(static_cast<std::size_t>(limit));
+    BufferSlot& slot = st.buffers[static_cast<std::size_t>(index)];
+    slot.array = &buffer;
+    slot.type = data_type;
+    slot.empty = EMPTY_VALUE;
+    buffer.MakeTerminalOwned(false);
+    // After binding the buffer is indexed as MQL4 buffers are (series) or as
+    // MQL5 ones are (oldest first), until ArraySetAsSeries changes it.
+    buffer.SetSeries(MQL_VERSION == 4);
+    return true;
+}
+
+bool IndicatorSetInteger(ENUM_CUSTOMIND_PROPERTY_INTEGER property, int value) {
+    if (property == INDICATOR_DIGITS) State().digits = value;
+    return true;
+}
+bool IndicatorSetInteger(ENUM_CUSTOMIND_PROPERTY_INTEGER, int, int) { return true; }
+bool IndicatorSetDouble(ENUM_CUSTOMIND_PROPERTY_DOUBLE, double) { return true; }
+bool IndicatorSetDouble(ENUM_CUSTOMIND_PROPERTY_DOUBLE, int, double) { return true; }
+bool IndicatorSetString(ENUM_CUSTOMIND_PROPERTY_STRING property, const string& value) {
+    if (property == INDICATOR_SHORTNAME) State().shortName = value.str();
+    return true;
+}
+bool IndicatorSetString(ENUM_CUSTOMIND_PROPERTY_STRING, int, const string&) { return true; }
+
+#if MQL_VERSION == 4
+bool IndicatorBuffers(int count) {
+    if (count < State().bufferCount || count > 512) return false;
+    State().bufferCount = count;
+    return true;
+}
+void SetIndexStyle(int index, int type, int, int, color) {
+    if (PlotSlot* p = Plot(index)) p->drawType = type;
+}
+void SetIndexLabel(int index, const string& text) {
+    if (BufferSlot* b = Buffer(index)) {
+        b->label = text.str();
+        b->labelled = true;
+    }
+}
+void SetIndexEmptyValue(int index, double value) {
+    if (BufferSlot* b = Buffer(index)) b->empty = value;
+}
+void SetIndexDrawBegin(int index, int begin) {
+    if (PlotSlot* p = Plot(index)) p->drawBegin = begin;
+}
+void SetIndexArrow(int, int) {}
+void SetIndexShift(int, int) {}
+void IndicatorShortName(const string& name) { State().shortName = name.str(); }
+void IndicatorDigits(int digits) { State().digits = digits; }
+void SetLevelValue(int, double) {}
+void SetLevelStyle(int, int, color) {}
+#else
+bool PlotIndexSetInteger(int plot_index, ENUM_PLOT_PROPERTY_INTEGER property, int value) {
+    PlotSlot* p = Plot(plot_index);
+    if (!p) return false;
+    if (property == PLOT_DRAW_TYPE) p->drawType = value;
+    if (property == PLOT_DRAW_BEGIN) p->drawBegin = value;
+    return true;
+}
+bool PlotIndexSetInteger(int plot_index, ENUM_PLOT_PROPERTY_INTEGER, int, int) { return Plot(plot_index) != nullptr; }
+bool PlotIndexSetDouble(int plot_index, ENUM_PLOT_PROPERTY_DOUBLE property, double value) {
+    PlotSlot* p = Plot(plot_index);
+    if (!p) return false;
+    if (property == PLOT_EMPTY_VALUE) {
+        p->empty = value;
+        p->emptySet = true;
+    }
+    return true;
+}
+bool PlotIndexSetString(int plot_index, ENUM_PLOT_PROPERTY_STRING property, const string& value) {
+    PlotSlot* p = Plot(plot_index);
+    if (!p) return false;
+    if (property == PLOT_LABEL) {
+        p->label = value.str();
+        p->labelled = true;
+    }
+    return true;
+}
+int PlotIndexGetInteger(int plot_index, ENUM_PLOT_PROPERTY_INTEGER property, int) {
+    PlotSlot* p = Plot(plot_index);
+    if (!p) return 0;
+    if (property == PLOT_DRAW_TYPE) return p->drawType;
+    if (property == PLOT_DRAW_BEGIN) return p->drawBegin;
+    return 0;
+}
+#endif
+
+namespace {
+#if MQL_VERSION == 5
+// Data buffers a plot of this drawing type takes (its colour buffer apart).
+int DataBuffersOf(int drawType) {
+    switch (drawType) {
+    case DRAW_HISTOGRAM2: case DRAW_ZIGZAG: case DRAW_FILLING: case DRAW_COLOR_HISTOGRAM2: case DRAW_COLOR_ZIGZAG:
+        return 2;
+    case DRAW_BARS: case DRAW_CANDLES: case DRAW_COLOR_BARS: case DRAW_COLOR_CANDLES: return 4;
+    default: return 1;
+    }
+}
+bool HasColourBuffer(int drawType) { return drawType >= DRAW_COLOR_LINE && drawType != DRAW_FILLING; }
+int DrawTypeOfPlot(const ProgramState& st, std::size_t plot) {
+    if (st.plots[plot].drawType >= 0) return st.plots[plot].drawType;
+    auto it = st.info.properties.find("indicator_type" + std::to_string(plot + 1));
+    if (it == st.info.properties.end()) return DRAW_LINE;
+    static const std::map<std::string, int> names = {
+        {"DRAW_NONE", DRAW_NONE}, {"DRAW_LINE", DRAW_LINE}, {"DRAW_SECTION", DRAW_SECTION},
+        {"DRAW_HISTOGRAM", DRAW_HISTOGRAM}, {"DRAW_HISTOGRAM2", DRAW_HISTOGRAM2}, {"DRAW_ARROW", DRAW_ARROW},
+        {"DRAW_ZIGZAG", DRAW_ZIGZAG}, {"DRAW_FILLING", DRAW_FILLING}, {"DRAW_BARS", DRAW_BARS},
+        {"DRAW_CANDLES", DRAW_CANDLES}, {"DRAW_COLOR_LINE", DRAW_COLOR_LINE},
+        {"DRAW_COLOR_SECTION", DRAW_COLOR_SECTION}, {"DRAW_COLOR_HISTOGRAM", DRAW_COLOR_HISTOGRAM},
+        {"DRAW_COLOR_HISTOGRAM2", DRAW_COLOR_HISTOGRAM2}, {"DRAW_COLOR_ARROW", DRAW_COLOR_ARROW},
+        {"DRAW_COLOR_ZIGZAG", DRAW_COLOR_ZIGZAG}, {"DRAW_COLOR_BARS", DRAW_COLOR_BARS},
+        {"DRAW_COLOR_CANDLES", DRAW_COLOR_CANDLES}};
+    auto n = names.find(it->second);
+    return n == names.end() ? DRAW_LINE : n->second;
+}
+#endif
+
+#if MQL_VERSION == 5
+std::vector<std::string> SplitLabel(const std::string& label) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t semi = label.find(';', start);
+        parts.push_back(label.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+        if (semi == std::string::npos) break;
+        start = semi + 1;
+    }
+    return parts;
+}
+#endif
+}  // namespace
+
+std::vector<std::string> BufferLabels(const ProgramBase& p) {
+    const ProgramState& st = p.mqlState_;
+    std::vector<std::string> labels(st.buffers.size());
+    for (std::size_t b = 0; b < labels.size(); ++b) labels[b] = "buffer " + std::to_string(b);
+#if MQL_VERSION == 4
+    for (std::size_t b = 0; b < labels.size(); ++b)
+        if (st.buffers[b].labelled) labels[b] = st.buffers[b].label;
+#else
+    std::size_t buffer = 0;
+    for (std::size_t plot = 0; plot < st.plots.size() && buffer < labels.size(); ++plot) {
+        const int type = DrawTypeOfPlot(st, plot);
+        const int data = DataBuffersOf(type);
+        const std::vector<std::string> names = SplitLabel(st.plots[plot].labelled ? st.plots[plot].label
+                                                                                   : "plot " + std::to_string(plot));
+        for (int d = 0; d < data && buffer < labels.size(); ++d, ++buffer)
+            labels[buffer] = names[std::min<std::size_t>(static_cast<std::size_t>(d), names.size() - 1)];
+        if (HasColourBuffer(type) && buffer < labels.size()) labels[buffer] = names[0] + " colour", ++buffer;
+    }
+#endif
+    return labels;
+}
+
+// ---- iCustom ----
+namespace {
+std::string InstanceKey(const string& symbol, int timeframe, const std::string& name,
+                        const std::vector<InputValue>& inputs) {
+    std::string key = name + "|" + symbol.str() + "|" + std::to_string(timeframe);
+    for (const auto& v : inputs) key += "|" + InputAsText(v);
+    return key;
+}
+
+// The indicator a name refers to: the file name without folders and extension.
+std::string ProgramNameOf(const std::string& name) {
+    std::string n = name;
+    const std::size_t slash = n.find_last_of("\\/");
+    if (slash != std::string::npos) n = n.substr(slash + 1);
+    for (const char* ext : {".ex4", ".ex5", ".mq4", ".mq5"}) {
+        const std::string e = ext;
+        if (n.size() > e.size() && Upper(n.substr(n.size() - e.size())) == Upper(e)) n.resize(n.size() - e.size());
+    }
+    return n;
+}
+
+// The instance for these arguments, created and initialised on first use;
+// -1 with the error set when it cannot be.
+int CustomInstanceIndex(const string& symbol, int timeframe, const string& name, const std::vector<InputValue>& inputs) {
+    ProgramState& st = State();
+    const std::string key = InstanceKey(symbol, timeframe, name.str(), inputs);
+    for (std::size_t i = 0; i < st.customs.size(); ++i)
+        if (st.customs[i].key == key) return static_cast<int>(i);
+    const SymbolData* s = symbol.str().empty() ? st.symbol : TheMarket().Find(symbol.str());
+    if (!s) {
+        SetLastError(MQL_VERSION == 4 ? kUnknownSymbol : 4801);
+        return -1;
+    }
+    std::unique_ptr<ProgramBase> program = LoadProgram(ProgramNameOf(name.str()), *s);
+    if (!program || program->mqlState_.info.kind != ProgramKind::Indicator) {
+        SetLastError(MQL_VERSION == 4 ? 4072 : 4802);
+        return -1;
+    }
+    ProgramInfo& info = program->mqlState_.info;
+    if (inputs.size() > info.inputs.size()) {
+        SetLastError(MQL_VERSION == 4 ? 4072 : 4802);
+        std::fprintf(stderr, "mql-terminal: iCustom(\"%s\"): %zu inputs given, the indicator has %zu\n",
+                     name.c_str(), inputs.size(), info.inputs.size());
+        return -1;
+    }
+    for (std::size_t i = 0; i < inputs.size(); ++i) info.inputs[i].set(inputs[i]);
+    if (timeframe != 0) program->mqlState_.period = timeframe;
+    ProgramBase& caller = Current();
+    const bool ok = InitProgram(*program);
+    (void)caller;
+    st.customs.push_back({key, std::move(program)});
+    if (!ok) {
+        SetLastError(MQL_VERSION == 4 ? 4071 : 4802);
+        return -1;
+    }
+    return static_cast<int>(st.customs.size() - 1);
+}
+
+// Brings an instance up to the current prices (in the caller's thread).
+ProgramBase* CalculatedInstance(int index) {
+    ProgramState& st = State();
+    if (index < 0 || index >= static_cast<int>(st.customs.size()) || !st.customs[static_cast<std::size_t>(index)].program) {
+        return nullptr;
+    }
+    ProgramBase& p = *st.customs[static_cast<std::size_t>(index)].program;
+    if (p.mqlState_.dead) return nullptr;
+    CalculateIndicator(p);
+    return &p;
+}
+}  // namespace
+
+#if MQL_VERSION == 4
+double CustomValue(const string& symbol, int timeframe, const string& name, const std::vector<InputValue>& inputs,
+                   int mode, int shift) {
+    const int index = CustomInstanceIndex(symbol, timeframe, name, inputs);
+    ProgramBase* p = index < 0 ? nullptr : CalculatedInstance(index);
+    if (!p) return 0.0;
+    ProgramState& pst = p->mqlState_;
+    if (mode < 0 || mode >= static_cast<int>(pst.buffers.size()) || !pst.buffers[static_cast<std::size_t>(mode)].array) {
+        SetLastError(4051);
+        return 0.0;
+    }
+    const Array<double>& buffer = *pst.buffers[static_cast<std::size_t>(mode)].array;
+    const int n = buffer.Size();
+    if (shift < 0 || shift >= n) return EMPTY_VALUE;
+    return buffer.AtPhysical(n - 1 - shift);
+}
+#else
+int CustomHandle(const string& symbol, int timeframe, const string& name, const std::vector<InputValue>& inputs) {
+    const int index = CustomInstanceIndex(symbol, timeframe, name, inputs);
+    return index < 0 ? INVALID_HANDLE : index + 1;
+}
+
+int CopyBufferRange(int handle, int buffer, const CopyRange& range, Array<double>& dst) {
+    ProgramBase* p = CalculatedInstance(handle - 1);
+    if (!p) {
+        SetLastError(ERR_INDICATOR_WRONG_HANDLE);
+        return -1;
+    }
+    ProgramState& pst = p->mqlState_;
+    if (buffer < 0 || buffer >= static_cast<int>(pst.buffers.size()) || !pst.buffers[static_cast<std::size_t>(buffer)].array) {
+        SetLastError(4806);
+        return -1;
+    }
+    if (pst.calculatedBars <= 0) {
+        SetLastError(ERR_INDICATOR_DATA_NOT_FOUND);
+        return -1;
+    }
+    int first = 0, count = 0;
+    {
+        ProgramScope scope(*p);
+        if (!SelectBars(string(), 0, range, first, count)) {
+            count = -1;
+        }
+    }
+    if (count < 0) {
+        SetLastError(ERR_INDICATOR_DATA_NOT_FOUND);
+        return -1;
+    }
+    const Array<double>& source = *pst.buffers[static_cast<std::size_t>(buffer)].array;
+    if (!ArrayIsDynamic(dst)) {
+        if (dst.Size() < count) count = dst.Size();  // a buffer target may take part of it
+    } else {
+        dst.Resize(count, 0);
+    }
+    for (int i = 0; i < count; ++i) dst.AtPhysical(i) = source.AtPhysical(first + i);
+    return count;
+}
+
+int BarsCalculated(int handle) {
+    ProgramBase* p = CalculatedInstance(handle - 1);
+    if (!p) {
+        SetLastError(ERR_INDICATOR_WRONG_HANDLE);
+        return -1;
+    }
+    return p->mqlState_.calculateCalls > 0 ? p->mqlState_.calculatedBars : -1;
+}
+
+bool IndicatorRelease(int handle) {
+    ProgramState& st = State();
+    const int index = handle - 1;
+    if (index < 0 || index >= static_cast<int>(st.customs.size()) || !st.customs[static_cast<std::size_t>(index)].program) {
+        return false;
+    }
+    DeinitProgram(*st.customs[static_cast<std::size_t>(index)].program, REASON_REMOVE);
+    st.customs[static_cast<std::size_t>(index)].program.reset();
+    st.customs[static_cast<std::size_t>(index)].key.clear();
+    return true;
+}
+#endif
+
+// ---- timer ----
+bool EventSetTimer(int seconds) {
+    if (State().info.kind == ProgramKind::Script || seconds <= 0) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4108);
+        return false;
+    }
+    State().timerMs = 1000LL * seconds;
+    return true;
+}
+bool EventSetMillisecondTimer(int milliseconds) {
+    if (State().info.kind == ProgramKind::Script || milliseconds <= 0) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4108);
+        return false;
+    }
+    State().timerMs = milliseconds;
+    return true;
+}
+void EventKillTimer() { State().timerMs = 0; }
+
+// ---- objects ----
+namespace {
+#if MQL_VERSION == 4
+constexpr int kObjectExists = 4200, kObjectMissing = 4202;
+#else
+constexpr int kObjectExists = 4200, kObjectMissing = 4202;
+#endif
+ChartObject* FindObject(const string& name) {
+    auto& objects = State().objects;
+    auto it = objects.find(name.str());
+    if (it == objects.end()) {
+        SetLastError(kObjectMissing);
+        return nullptr;
+    }
+    return &it->second;
+}
+}  // namespace
+
+bool ObjectCreate(long_t, const string& name, ENUM_OBJECT type, int sub_window, datetime time1, double price1,
+                  datetime time2, double price2, datetime time3, double price3) {
+    auto& objects = State().objects;
+    if (sub_window < 0 || sub_window >= WindowsTotal()) {
+        SetLastError(MQL_VERSION == 4 ? 4206 : 4003);
+        return false;
+    }
+    auto it = objects.find(name.str());
+    if (it != objects.end()) {
+#if MQL_VERSION == 4
+        SetLastError(kObjectExists);
+        return false;
+#else
+        it->second.times = {time1, time2, time3};  // MQL5 moves the existing object
+        it->second.prices = {price1, price2, price3};
+        return true;
+#endif
+    }
+    ChartObject o;
+    o.type = type;
+    o.window = sub_window;
+    o.times = {time1, time2, time3};
+    o.prices = {price1, price2, price3};
+    objects[name.str()] = o;
+    return true;
+}
+#if MQL_VERSION == 4
+bool ObjectCreate(const string& name, ENUM_OBJECT type, int sub_window, datetime time1, double price1,
+                  datetime time2, double price2, datetime time3, double price3) {
+    return ObjectCreate(0, name, type, sub_window, time1, price1, time2, price2, time3, price3);
+}
+bool ObjectDelete(const string& name) { return ObjectDelete(0, name); }
+int ObjectFind(const string& name) { return ObjectFind(0, name); }
+bool ObjectSetText(const string& name, const string& text, int, const string&, color) {
+    return ObjectSetString(0, name, OBJPROP_TEXT, text);
+}
+#endif
+bool ObjectDelete(long_t, const string& name) {
+    if (!FindObject(name)) return false;
+    State().objects.erase(name.str());
+    return true;
+}
+int ObjectFind(long_t, const string& name) {
+    ChartObject* o = FindObject(name);
+    return o ? o->window : -1;
+}
+int ObjectsTotal(long_t, int sub_window, int type) {
+    int n = 0;
+    for (const auto& [name, o] : State().objects)
+        n += (sub_window < 0 || o.window == sub_window) && (type < 0 || o.type == type) ? 1 : 0;
+    return n;
+}
+int ObjectsDeleteAll(long_t, int sub_window, int type) {
+    return ObjectsDeleteAll(0, string(""), sub_window, type);
+}
+int ObjectsDeleteAll(long_t, const string& prefix, int sub_window, int type) {
+    auto& objects = State().objects;
+    int n = 0;
+    for (auto it = objects.begin(); it != objects.end();) {
+        const bool match = it->first.rfind(prefix.str(), 0) == 0 && (sub_window < 0 || it->second.window == sub_window) &&
+                           (type < 0 || it->second.type == type);
+        if (match) {
+            it = objects.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+string ObjectName(long_t, int pos, int sub_window, int type) {
+    int n = 0;
+    for (const auto& [name, o] : State().objects) {
+        if ((sub_window >= 0 && o.window != sub_window) || (type >= 0 && o.type != type)) continue;
+        if (n++ == pos) return string(name);
+    }
+    return string();
+}
+bool ObjectSetInteger(long_t, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, long_t value) {
+    ChartObject* o = FindObject(name);
+    if (!o) return false;
+    o->integers[prop] = value;
+    return true;
+}
+bool ObjectSetInteger(long_t chart, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, int, long_t value) {
+    return ObjectSetInteger(chart, name, prop, value);
+}
+bool ObjectSetDouble(long_t, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, double value) {
+    ChartObject* o = FindObject(name);
+    if (!o) return false;
+    o->doubles[prop] = value;
+    return true;
+}
+bool ObjectSetDouble(long_t chart, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, int, double value) {
+    return ObjectSetDouble(chart, name, prop, value);
+}
+bool ObjectSetString(long_t, const string& name, ENUM_OBJECT_PROPERTY_STRING prop, const string& value) {
+    ChartObject* o = FindObject(name);
+    if (!o) return false;
+    o->strings[prop] = value.str();
+    return true;
+}
+long_t ObjectGetInteger(long_t, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, int) {
+    ChartObject* o = FindObject(name);
+    if (!o) return 0;
+    if (prop == OBJPROP_TYPE) return o->type;
+    if (prop == OBJPROP_TIME) return o->times.empty() ? 0 : o->times[0];
+    auto it = o->integers.find(prop);
+    return it == o->integers.end() ? 0 : it->second;
+}
+double ObjectGetDouble(long_t, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, int) {
+    ChartObject* o = FindObject(name);
+    if (!o) return 0.0;
+    if (prop == OBJPROP_PRICE) return o->prices.empty() ? 0.0 : o->prices[0];
+    auto it = o->doubles.find(prop);
+    return it == o->doubles.end() ? 0.0 : it->second;
+}
+string ObjectGetString(long_t, const string& name, ENUM_OBJECT_PROPERTY_STRING prop, int) {
+    ChartObject* o = FindObject(name);
+    if (!o) return string();
+    if (prop == OBJPROP_NAME) return name;
+    auto it = o->strings.find(prop);
+    return it == o->strings.end() ? string() : string(it->second);
+}
+
+// ---- trading (refused) ----
+#if MQL_VERSION == 4
+int OrderSend(const string&, int, double, double, int, double, double, const string&, int, datetime, color) {
+    SetLastError(ERR_TRADE_NOT_ALLOWED);
+    return -1;
+}
+int OrdersTotal() { return 0; }
+#else
+bool OrderSend(MqlTradeRequest&, MqlTradeResult& result) {
+    result.retcode = 10027;  // client terminal disabled trading
+    SetLastError(ERR_TRADE_DISABLED);
+    return false;
+}
+int PositionsTotal() { return 0; }
+int OrdersTotal() { return 0; }
+#endif
+
+}  // namespace mql

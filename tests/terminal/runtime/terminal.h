@@ -1,0 +1,80 @@
+// The simulated terminal: the symbols of a history folder, the clock of the
+// chart, the loaded programs and the events they get.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "mql_builtins.h"
+
+namespace mql {
+
+struct SymbolData {
+    std::string name;
+    std::vector<MqlRates> bars;  // final values, oldest first
+    int digits = 5;
+    double point = 0.00001;
+    int updatingLeft = 0;  // requests still answered with "history being updated"
+    bool selected = false;
+};
+
+// The market as the chart sees it at one moment: every symbol shows its bars
+// up to the chart's newest bar time; the bars opened at that time are still
+// forming (their close moves from the open to the final close tick by tick).
+struct Market {
+    std::vector<SymbolData> symbols;
+    int periodMinutes = 1440;  // the folder's timeframe
+    datetime now = 0;          // open time of the chart's newest bar
+    double tickFraction = 1.0;
+    long long version = 0;        // changes with every event that changes prices
+    long long reloadVersion = 0;  // changes with every history reload
+    bool dllsAllowed = true;
+
+    SymbolData* Find(const std::string& name);
+    int Visible(const SymbolData& s) const;
+    MqlRates Bar(const SymbolData& s, int physical) const;
+};
+Market& TheMarket();
+
+// The timeframe constant of this language for a number of minutes, and back.
+int PeriodConstant(int minutes);
+int PeriodMinutes(int constant);
+
+// Creates a program by registered name, bound to a chart of `symbol`.
+std::unique_ptr<ProgramBase> LoadProgram(const std::string& name, const SymbolData& symbol);
+// OnInit (inputs set before). False when it failed: the program is dead.
+bool InitProgram(ProgramBase& program);
+void DeinitProgram(ProgramBase& program, int reason);
+// Runs OnCalculate on the current market when prices changed since its last
+// run; prev_calculated is 0 after a reload.
+void CalculateIndicator(ProgramBase& program);
+void RunTimer(ProgramBase& program);
+void RunTick(ProgramBase& program);
+void RunStart(ProgramBase& program);
+// Runs a handler as `program`'s: sets the current program for the built-ins.
+class ProgramScope {
+public:
+    explicit ProgramScope(ProgramBase& program);
+    ~ProgramScope();
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    ProgramBase* previous_;
+};
+
+// The labels of an indicator's buffers, for the output.
+std::vector<std::string> BufferLabels(const ProgramBase& program);
+
+// Every program instance alive, for timers.
+std::vector<ProgramBase*> LoadedPrograms(ProgramBase& root);
+
+// Resolves every registered import; false (with a message on stderr) when a
+// module or a function is missing.
+struct DllMapping {
+    std::string module;  // as #import names it, e.g. Kestrova.dll
+    std::string path;
+};
+bool ResolveImports(const std::vector<DllMapping>& mappings);
+
+}  // namespace mql

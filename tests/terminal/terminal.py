@@ -1,0 +1,297 @@
+"""Builds and runs MQL programs in the simulated terminal.
+
+  terminal.py build PROGRAM --platform native|w32|w64 --cache DIR [--header MODULE=HEADER]...
+  terminal.py run PROGRAM --platform ... --cache DIR --files TOOL --history DIR [--chart SYMBOL]
+                  [--period D1] [--set NAME=VALUE]... [--dll MODULE=PATH]... [-o CSV] [--expect REGEX]
+                  [harness options: --load-bars N --ticks-per-bar T --reload-after N --updating SYMBOL=K
+                   --idle-timers N --no-dlls]
+
+The harness runtime is compiled once per platform and language into the
+cache; a program is translated and compiled again only when its text
+changed. Exit status: 0 ran to the end; 3 translation error; 4 compile
+error (the compiler's messages name the MQL file and line); 5 a DLL or an
+export missing; 6 the program failed (OnInit, a critical runtime error);
+7 the harness crashed; 2 bad arguments or input.
+"""
+
+import argparse
+import fcntl
+import hashlib
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import translate  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+RUNTIME = os.path.join(HERE, "runtime")
+RUNTIME_SOURCES = ["builtins.cpp", "terminal.cpp", "imports.cpp", "library_loader.cpp", "harness_main.cpp"]
+COMPILERS = {
+    "native": "g++",
+    "w32": "i686-w64-mingw32-g++-posix",
+    "w64": "x86_64-w64-mingw32-g++-posix",
+}
+# What MetaEditor refuses and what its strict mode warns about (loss of
+# data, sign mismatches, unused variables, hidden globals) both fail.
+STRICT = ["-Werror", "-Wall", "-Wextra", "-Wconversion", "-Wsign-conversion", "-Wshadow", "-Wno-unused-parameter",
+          "-Wno-missing-field-initializers"]
+COMMON = ["-std=c++20", "-O1", "-ffp-contract=off", "-fno-fast-math", "-fmax-errors=20"]
+
+
+class Failure(Exception):
+    def __init__(self, status, message):
+        super().__init__(message)
+        self.status = status
+
+
+def platform_flags(platform):
+    if platform == "w32":
+        return ["-msse2", "-mfpmath=sse"]
+    return []
+
+
+def link_flags(platform):
+    if platform == "native":
+        return ["-pthread", "-ldl"]
+    return ["-static", "-static-libgcc", "-static-libstdc++"]
+
+
+def run_compiler(args):
+    result = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    return result.returncode, result.stdout
+
+
+def newest(paths):
+    return max(os.path.getmtime(p) for p in paths)
+
+
+class Cache:
+    """The cache folder, locked while it is written."""
+
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        os.makedirs(self.root, exist_ok=True)
+        self.lock = open(os.path.join(self.root, ".lock"), "w")
+
+    def __enter__(self):
+        fcntl.flock(self.lock, fcntl.LOCK_EX)
+        return self
+
+    def __exit__(self, *exc):
+        fcntl.flock(self.lock, fcntl.LOCK_UN)
+
+
+def runtime_objects(cache, platform, version):
+    folder = os.path.join(cache.root, f"runtime-{platform}-mql{version}")
+    os.makedirs(folder, exist_ok=True)
+    headers = [os.path.join(RUNTIME, f) for f in os.listdir(RUNTIME) if f.endswith(".h")]
+    objects = []
+    for source in RUNTIME_SOURCES:
+        src = os.path.join(RUNTIME, source)
+        obj = os.path.join(folder, source.replace(".cpp", ".o"))
+        if not os.path.exists(obj) or os.path.getmtime(obj) < newest(headers + [src]):
+            args = [COMPILERS[platform], *COMMON, *platform_flags(platform), f"-DMQL_VERSION={version}", "-Wall",
+                    "-Wextra", "-Werror", "-I", RUNTIME, "-c", src, "-o", obj + ".tmp"]
+            status, output = run_compiler(args)
+            if status != 0:
+                raise Failure(4, f"the harness runtime does not compile:\n{output}")
+            os.replace(obj + ".tmp", obj)
+        objects.append(obj)
+    return objects
+
+
+def compile_program(cache, platform, version, cpp):
+    """Compiles a translated program; the object is reused while the
+    translation and the runtime headers are unchanged."""
+    with open(cpp, encoding="utf-8") as f:
+        text = f.read()
+    includes = re.findall(r'#include "([^"]+)"', text)
+    digest = hashlib.sha256(text.encode())
+    for inc in sorted(set(includes)):
+        path = inc if os.path.isabs(inc) else os.path.join(os.path.dirname(cpp), inc)
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                digest.update(f.read())
+    for h in sorted(os.listdir(RUNTIME)):
+        if h.endswith(".h"):
+            with open(os.path.join(RUNTIME, h), "rb") as f:
+                digest.update(f.read())
+    obj = os.path.join(os.path.dirname(cpp), f"{os.path.basename(cpp)}.{digest.hexdigest()[:16]}.o")
+    if os.path.exists(obj):
+        return obj
+    args = [COMPILERS[platform], *COMMON, *platform_flags(platform), f"-DMQL_VERSION={version}", *STRICT,
+            "-isystem", RUNTIME, "-c", cpp, "-o", obj + ".tmp"]
+    status, output = run_compiler(args)
+    if status != 0:
+        raise Failure(4, output.rstrip())
+    for old in os.listdir(os.path.dirname(cpp)):
+        if old.startswith(os.path.basename(cpp) + ".") and old.endswith(".o"):
+            os.remove(os.path.join(os.path.dirname(cpp), old))
+    os.replace(obj + ".tmp", obj)
+    return obj
+
+
+def build(program, platform, cache_dir, headers, root):
+    """Translates and compiles the program and every indicator it names in
+    iCustom; returns the harness executable."""
+    program = os.path.abspath(program)
+    version = 4 if program.lower().endswith(".mq4") else 5
+    if platform == "w32" and version == 5:
+        raise Failure(2, "MQL5 programs run in the 64-bit harness (w64 or native)")
+    if platform == "w64" and version == 4:
+        raise Failure(2, "MQL4 programs run in the 32-bit harness (w32 or native)")
+    with Cache(cache_dir) as cache:
+        name = os.path.splitext(os.path.basename(program))[0]
+        out_dir = os.path.join(cache.root, platform, name)
+        objects = []
+        pending, seen = [program], set()
+        while pending:
+            path = pending.pop()
+            if path in seen:
+                continue
+            seen.add(path)
+            unit_dir = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0])
+            try:
+                cpp, facts = translate.translate_program(path, unit_dir, headers, root)
+            except translate.TranslationError as e:
+                raise Failure(3, str(e)) from None
+            objects.append(compile_program(cache, platform, version, cpp))
+            for custom in sorted(facts.customs):
+                found = find_indicator(custom, path, version)
+                if found:
+                    pending.append(found)
+        objects += runtime_objects(cache, platform, version)
+        exe = os.path.join(out_dir, "harness" + ("" if platform == "native" else ".exe"))
+        stamp = exe + ".objects"
+        listed = "\n".join(sorted(objects))
+        if not (os.path.exists(exe) and os.path.exists(stamp) and open(stamp).read() == listed):
+            status, output = run_compiler([COMPILERS[platform], *objects, "-o", exe + ".tmp", *link_flags(platform)])
+            if status != 0:
+                raise Failure(4, f"linking the harness failed:\n{output}")
+            os.replace(exe + ".tmp", exe)
+            with open(stamp, "w") as f:
+                f.write(listed)
+        return exe
+
+
+def find_indicator(name, caller, version):
+    """An indicator named in iCustom: relative to the MQL folder's
+    Indicators (a leading backslash: to the MQL folder), else beside the
+    caller."""
+    rel = name.replace("\\", "/").lstrip("/")
+    ext = ".mq4" if version == 4 else ".mq5"
+    if not rel.lower().endswith(ext):
+        rel = os.path.splitext(rel)[0] + ext
+    mql_root = os.path.dirname(os.path.dirname(caller))
+    for base in (os.path.join(mql_root, "Indicators"), mql_root, os.path.dirname(caller)):
+        path = os.path.join(base, rel)
+        if os.path.isfile(path):
+            return os.path.abspath(path)
+    return None
+
+
+def wine_command(platform):
+    if platform == "native":
+        return []
+    wine = shutil.which("wine") or shutil.which("wine64")
+    if not wine:
+        raise Failure(2, "wine is needed to run the Windows harness")
+    return [wine]
+
+
+def to_windows_path(path, platform):
+    if platform == "native":
+        return path
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def run(args):
+    headers = dict(h.split("=", 1) for h in args.header)
+    exe = build(args.program, args.platform, args.cache, headers, args.root)
+    work = os.path.join(os.path.abspath(args.cache), "runs", f"{os.getpid()}")
+    os.makedirs(work, exist_ok=True)
+    try:
+        history = os.path.join(work, "history.txt")
+        result = subprocess.run([args.files, "history", args.history, history], stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
+        if result.returncode != 0:
+            raise Failure(2, result.stdout.strip())
+        harness = [*wine_command(args.platform), exe, "--program",
+                   os.path.splitext(os.path.basename(args.program))[0], "--history",
+                   to_windows_path(history, args.platform)]
+        if args.chart:
+            harness += ["--chart", args.chart]
+        if args.period:
+            harness += ["--period", args.period]
+        for s in args.set:
+            harness += ["--set", s]
+        for d in args.dll:
+            module, path = d.split("=", 1)
+            harness += ["--dll", f"{module}={to_windows_path(path, args.platform)}"]
+        raw = os.path.join(work, "buffers.txt")
+        if args.output:
+            harness += ["--out", to_windows_path(raw, args.platform)]
+        harness += args.harness_options
+        env = dict(os.environ)
+        env.setdefault("WINEDEBUG", "-all")
+        result = subprocess.run(harness, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
+        program_output = result.stdout
+        sys.stdout.write(program_output)
+        sys.stderr.write(result.stderr)
+        sys.stdout.flush()
+        status = result.returncode
+        if status not in (0, 2, 5, 6):
+            raise Failure(7, f"the harness crashed (exit status {status})")
+        if status != 0:
+            return status
+        if args.output:
+            result = subprocess.run([args.files, "csv", raw, args.output], stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, text=True)
+            if result.returncode != 0:
+                raise Failure(2, result.stdout.strip())
+        if args.expect and not re.search(args.expect, program_output, re.M):
+            raise Failure(1, f"the program's output does not match {args.expect!r}")
+        return 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    for name in ("build", "run"):
+        p = sub.add_parser(name)
+        p.add_argument("program")
+        p.add_argument("--platform", choices=sorted(COMPILERS), default="native")
+        p.add_argument("--cache", required=True, help="folder for the translations and compiled harnesses")
+        p.add_argument("--header", action="append", default=[], metavar="MODULE=HEADER")
+        p.add_argument("--root", default=os.getcwd())
+        if name == "run":
+            p.add_argument("--files", required=True, help="the native kestrova_terminal_files tool")
+            p.add_argument("--history", required=True)
+            p.add_argument("--chart")
+            p.add_argument("--period")
+            p.add_argument("--set", action="append", default=[])
+            p.add_argument("--dll", action="append", default=[], metavar="MODULE=PATH")
+            p.add_argument("-o", "--output")
+            p.add_argument("--expect", help="fail unless the program's output matches this regular expression")
+    args, rest = parser.parse_known_args(argv)
+    args.harness_options = rest
+    if rest and args.command != "run":
+        parser.error(f"unknown options {' '.join(rest)}")
+    try:
+        if args.command == "build":
+            print(build(args.program, args.platform, args.cache, dict(h.split("=", 1) for h in args.header),
+                        args.root))
+            return 0
+        return run(args)
+    except Failure as e:
+        print(f"mql-terminal: {e}", file=sys.stderr)
+        return e.status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,229 @@
+// The native side of the simulated terminal, built on the tool's readers and
+// writers so that the harness sees exactly the bars the tool reads and its
+// CSV has exactly the tool's number and time formats:
+//   terminal_files history DIR OUT   a folder of history exports -> the harness's history file
+//   terminal_files csv RAW OUT       the harness's buffers -> CSV (time column, one column per buffer)
+//   terminal_files sample DIR [--bars N] [--prefix P] [--suffix S] [--tag T] [--gap SYMBOL:FIRST:COUNT]...
+//                                    exports written from the built-in daily prices
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cli/atomic_file.h"
+#include "cli/builtin_prices.h"
+#include "cli/history_folder.h"
+#include "cli/pairs.h"
+#include "cli/text.h"
+#include "cli/timestamp.h"
+#include "cli/wide_csv.h"
+
+namespace {
+
+using namespace kestrova_cli;
+namespace fs = std::filesystem;
+
+struct Usage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::vector<std::string> Split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t p = text.find(separator, start);
+        parts.emplace_back(text.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        if (p == std::string_view::npos) return parts;
+        start = p + 1;
+    }
+}
+
+// The symbol a file holds: its name without extension and without a
+// timeframe tag ("EURUSD.r_D1" -> "EURUSD.r"; "EURUSD1440" -> "EURUSD" when
+// what remains names a pair).
+std::string SymbolOfFile(const std::string& stem, int& minutes) {
+    static const std::map<std::string, int> tags = {{"M1", 1},   {"M5", 5},   {"M15", 15},   {"M30", 30},
+                                                    {"H1", 60},  {"H4", 240}, {"D1", 1440},  {"W1", 10080},
+                                                    {"MN1", 43200}, {"MN", 43200}};
+    static const std::regex tagged(R"(^(.+?)[_\-.](M1|M5|M15|M30|H1|H4|D1|W1|MN1|MN)$)", std::regex::icase);
+    static const std::regex minuteCount(R"(^(.+?\D)(1|5|15|30|60|240|1440|10080|43200)$)");
+    std::smatch m;
+    minutes = 0;
+    if (std::regex_match(stem, m, tagged)) {
+        minutes = tags.at(ToUpper(m[2].str()));
+        return m[1].str();
+    }
+    if (std::regex_match(stem, m, minuteCount) && PairOfFileName(m[1].str()) >= 0) {
+        minutes = std::stoi(m[2].str());
+        return m[1].str();
+    }
+    return stem;
+}
+
+int History(const std::string& folder, const std::string& out) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) throw InputError(folder + ": not a folder of history exports");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file() && ToUpper(entry.path().extension().string()) == ".CSV") files.push_back(entry.path());
+    if (error) throw InputError(fmt::format("{}: cannot list: {}", folder, error.message()));
+    std::sort(files.begin(), files.end());
+    if (files.empty()) throw InputError(folder + ": no .csv exports");
+    std::string text = "kestrova-terminal-history 1\n", bars;
+    int tagMinutes = 0;
+    long long spacing = 0;
+    std::map<std::string, std::string> seen;
+    for (const auto& path : files) {
+        int minutes = 0;
+        const std::string symbol = SymbolOfFile(path.stem().string(), minutes);
+        if (seen.count(symbol)) {
+            throw InputError(fmt::format("{}: a second file for symbol {} (also {})", path.string(), symbol, seen[symbol]));
+        }
+        seen[symbol] = path.string();
+        if (minutes && tagMinutes && minutes != tagMinutes) {
+            throw InputError(fmt::format("{}: timeframe {} minutes, other files {}: one timeframe per folder",
+                                         path.string(), minutes, tagMinutes));
+        }
+        if (minutes) tagMinutes = minutes;
+        const std::string content = ReadWholeFile(path.string());
+        const SymbolSeries open = ReadHistoryFile(content, path.string(), PriceField::Open);
+        const SymbolSeries high = ReadHistoryFile(content, path.string(), PriceField::High);
+        const SymbolSeries low = ReadHistoryFile(content, path.string(), PriceField::Low);
+        const SymbolSeries close = ReadHistoryFile(content, path.string(), PriceField::Close);
+        if (close.times.empty()) throw InputError(path.string() + ": no bars");
+        bars += fmt::format("symbol {}\n", symbol);
+        for (std::size_t i = 0; i < close.times.size(); ++i) {
+            bars += fmt::format("{} {:.17g} {:.17g} {:.17g} {:.17g} 0\n", close.times[i], open.prices[i],
+                                high.prices[i], low.prices[i], close.prices[i]);
+            if (i > 0) {
+                const long long d = close.times[i] - close.times[i - 1];
+                spacing = spacing == 0 ? d : std::min(spacing, d);
+            }
+        }
+    }
+    int minutes = tagMinutes;
+    if (!minutes) {
+        if (spacing <= 0 || spacing % 60 != 0) {
+            throw InputError(folder + ": cannot tell the timeframe: name the files with a tag such as _D1");
+        }
+        minutes = static_cast<int>(spacing / 60);
+    }
+    text += fmt::format("period {}\n", minutes) + bars;
+    AtomicFile file(out);
+    std::fwrite(text.data(), 1, text.size(), file.Stream());
+    file.Commit();
+    return 0;
+}
+
+int Csv(const std::string& raw, const std::string& out) {
+    std::istringstream in(ReadWholeFile(raw));
+    std::string line;
+    std::getline(in, line);
+    if (line != "kestrova-terminal-buffers 1") throw InputError(raw + ": not a buffer file of the harness");
+    std::getline(in, line);
+    const std::vector<std::string> labels = Split(line, '\t');
+    std::vector<Timestamp> times;
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(in, line)) {
+        const auto fields = Split(line, '\t');
+        times.push_back(std::stoll(fields[0]));
+        std::vector<std::string> values;
+        for (std::size_t c = 1; c < fields.size(); ++c) {
+            const std::string& f = fields[c];
+            values.push_back(f.empty() ? f : fmt::format("{}", std::strtod(f.c_str(), nullptr)));
+        }
+        rows.push_back(values);
+    }
+    std::string text = "time";
+    for (const auto& l : labels) text += fmt::format(",{}", l);
+    text += '\n';
+    const TimeFormat format = ChooseTimeFormat(times);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        text += FormatTimestamp(times[r], format);
+        for (const auto& v : rows[r]) text += "," + v;
+        text += '\n';
+    }
+    AtomicFile file(out);
+    std::fwrite(text.data(), 1, text.size(), file.Stream());
+    file.Commit();
+    return 0;
+}
+
+int Sample(const std::string& folder, const std::vector<std::string>& options) {
+    int bars = 400;
+    std::string prefix, suffix, tag = "_D1";
+    struct Gap {
+        int pair, first, count;
+    };
+    std::vector<Gap> gaps;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        auto value = [&]() {
+            if (i + 1 >= options.size()) throw Usage(options[i] + ": needs a value");
+            return options[++i];
+        };
+        const std::string& o = options[i];
+        if (o == "--bars") bars = std::stoi(value());
+        else if (o == "--prefix") prefix = value();
+        else if (o == "--suffix") suffix = value();
+        else if (o == "--tag") tag = value();
+        else if (o == "--gap") {
+            const std::string g = value();
+            const auto parts = Split(g, ':');
+            const auto pair = parts.size() == 3 ? FindPair(parts[0]) : std::nullopt;
+            if (!pair) throw Usage("--gap " + g + ": expected PAIR:FIRST:COUNT");
+            gaps.push_back({*pair, std::stoi(parts[1]), std::stoi(parts[2])});
+        } else {
+            throw Usage("unknown option " + o);
+        }
+    }
+    const PriceTable table = ReadWideCsv(BuiltinPrices(), std::string(kBuiltinPricesName));
+    bars = std::clamp(bars, 1, table.Bars());
+    const int start = table.Bars() - bars;
+    fs::create_directories(folder);
+    for (int p = 0; p < kPairCount; ++p) {
+        std::string text;
+        for (int b = start; b < table.Bars(); ++b) {
+            const int k = b - start;
+            const bool dropped = std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) {
+                return g.pair == p && k >= g.first && k < g.first + g.count;
+            });
+            if (dropped) continue;
+            const double close = table.prices[p][static_cast<std::size_t>(b)];
+            const double open = b > 0 ? table.prices[p][static_cast<std::size_t>(b - 1)] : close;
+            std::string date = FormatTimestamp(table.times[static_cast<std::size_t>(b)], TimeFormat::Date);
+            std::replace(date.begin(), date.end(), '-', '.');  // the terminal's form, YYYY.MM.DD
+            text += fmt::format("{},00:00,{},{},{},{},1\n", date, open, std::max(open, close), std::min(open, close),
+                                close);
+        }
+        const std::string path = (fs::path(folder) / (prefix + std::string(kPairNames[p]) + suffix + tag + ".csv")).string();
+        AtomicFile file(path);
+        std::fwrite(text.data(), 1, text.size(), file.Stream());
+        file.Commit();
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 3 && args[0] == "history") return History(args[1], args[2]);
+        if (args.size() == 3 && args[0] == "csv") return Csv(args[1], args[2]);
+        if (args.size() >= 2 && args[0] == "sample") return Sample(args[1], {args.begin() + 2, args.end()});
+        throw Usage("usage: terminal_files history DIR OUT | csv RAW OUT | sample DIR [options]");
+    } catch (const Usage& e) {
+        std::fprintf(stderr, "terminal_files: %s\n", e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    }
+}
