@@ -215,7 +215,8 @@ def run(args):
     os.makedirs(work, exist_ok=True)
     try:
         history = os.path.join(work, "history.txt")
-        result = subprocess.run([args.files, "history", args.history, history], stdout=subprocess.PIPE,
+        result = subprocess.run([args.files, "history", args.history, history] + ([args.period] if args.period else []),
+                                stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
         if result.returncode != 0:
             raise Failure(2, result.stdout.strip())

@@ -1,7 +1,7 @@
 // The native side of the simulated terminal, built on the tool's readers and
 // writers so that the harness sees exactly the bars the tool reads and its
 // CSV has exactly the tool's number and time formats:
-//   terminal_files history DIR OUT   a folder of history exports -> the harness's history file
+//   terminal_files history DIR OUT [PERIOD]   a folder of history exports -> the harness's history file
 //   terminal_files csv RAW OUT       the harness's buffers -> CSV (time column, one column per buffer)
 //   terminal_files sample DIR [--bars N] [--prefix P] [--suffix S] [--tag T] [--gap SYMBOL:FIRST:COUNT]...
 //                                    exports written from the built-in daily prices
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "cli/builtin_prices.h"
 #include "cli/history_folder.h"
 #include "cli/pairs.h"
+#include "cli/period.h"
 #include "cli/text.h"
 #include "cli/timestamp.h"
 #include "cli/wide_csv.h"
@@ -45,29 +45,38 @@ std::vector<std::string> Split(std::string_view text, char separator) {
     }
 }
 
-// The symbol a file holds: its name without extension and without a
-// timeframe tag ("EURUSD.r_D1" -> "EURUSD.r"; "EURUSD1440" -> "EURUSD" when
-// what remains names a pair).
-std::string SymbolOfFile(const std::string& stem, int& minutes) {
-    static const std::map<std::string, int> tags = {{"M1", 1},   {"M5", 5},   {"M15", 15},   {"M30", 30},
-                                                    {"H1", 60},  {"H4", 240}, {"D1", 1440},  {"W1", 10080},
-                                                    {"MN1", 43200}, {"MN", 43200}};
-    static const std::regex tagged(R"(^(.+?)[_\-.](M1|M5|M15|M30|H1|H4|D1|W1|MN1|MN)$)", std::regex::icase);
-    static const std::regex minuteCount(R"(^(.+?\D)(1|5|15|30|60|240|1440|10080|43200)$)");
-    std::smatch m;
-    minutes = 0;
-    if (std::regex_match(stem, m, tagged)) {
-        minutes = tags.at(ToUpper(m[2].str()));
-        return m[1].str();
+// The symbol a file holds: its name without the extension and without the
+// timeframe the name states ("EURUSD.pro_D1" -> "EURUSD.pro", "EURUSD1440"
+// -> "EURUSD").
+std::string SymbolOfFile(const std::string& stem, int pair, std::optional<Period> stated) {
+    if (!stated) return stem;
+    const std::string upper = ToUpper(stem);
+    const std::string pairName(kPairNames[static_cast<std::size_t>(pair)]);
+    const std::string minutes = pairName + std::to_string(PeriodMinutes(*stated));
+    if (const std::size_t at = upper.find(minutes); at != std::string::npos) {
+        return stem.substr(0, at + pairName.size()) + stem.substr(at + minutes.size());
     }
-    if (std::regex_match(stem, m, minuteCount) && PairOfFileName(m[1].str()) >= 0) {
-        minutes = std::stoi(m[2].str());
-        return m[1].str();
+    const std::string name(PeriodName(*stated));
+    for (std::size_t at = upper.rfind(name); at != std::string::npos; at = at ? upper.rfind(name, at - 1) : std::string::npos) {
+        const std::size_t end = at + name.size();
+        const bool apart = (at == 0 || !std::isalnum(static_cast<unsigned char>(upper[at - 1]))) &&
+                           (end == upper.size() || !std::isalnum(static_cast<unsigned char>(upper[end])));
+        if (!apart) continue;
+        const std::size_t from = at > 0 ? at - 1 : at;  // with the separator before it
+        return stem.substr(0, from) + stem.substr(end);
     }
     return stem;
 }
 
-int History(const std::string& folder, const std::string& out) {
+// The files of a folder that carry a pair name, by the tool's rules: the
+// timeframe their name states, else their bars' spacing; with `wanted`,
+// only the files of that timeframe.
+int History(const std::string& folder, const std::string& out, const std::string& wanted) {
+    std::optional<Period> only;
+    if (!wanted.empty()) {
+        only = ParsePeriod(wanted);
+        if (!only) throw Usage("period " + wanted + ": expected one of " + PeriodList());
+    }
     std::error_code error;
     if (!fs::is_directory(folder, error)) throw InputError(folder + ": not a folder of history exports");
     std::vector<fs::path> files;
@@ -75,47 +84,46 @@ int History(const std::string& folder, const std::string& out) {
         if (entry.is_regular_file() && ToUpper(entry.path().extension().string()) == ".CSV") files.push_back(entry.path());
     if (error) throw InputError(fmt::format("{}: cannot list: {}", folder, error.message()));
     std::sort(files.begin(), files.end());
-    if (files.empty()) throw InputError(folder + ": no .csv exports");
-    std::string text = "kestrova-terminal-history 1\n", bars;
-    int tagMinutes = 0;
-    long long spacing = 0;
+    std::string bars;
+    std::optional<Period> period;
     std::map<std::string, std::string> seen;
     for (const auto& path : files) {
-        int minutes = 0;
-        const std::string symbol = SymbolOfFile(path.stem().string(), minutes);
+        const int pair = PairInName(path.filename().string());
+        if (pair < 0) continue;
+        const std::string content = ReadWholeFile(path.string());
+        const SymbolSeries close = ReadHistoryFile(content, path.string(), PriceField::Close);
+        const std::optional<Period> stated = PeriodOfFileName(path.filename().string(), kPairNames[static_cast<std::size_t>(pair)]);
+        const std::optional<Period> filePeriod = stated ? stated : PeriodOfSpacing(BarSpacing(close.times));
+        if (!filePeriod) {
+            throw InputError(fmt::format("{}: bars {} apart: expected a timeframe of {}", path.string(),
+                                         DescribeSpacing(BarSpacing(close.times)), PeriodList()));
+        }
+        if (only && *filePeriod != *only) continue;
+        if (period && *filePeriod != *period) {
+            throw InputError(fmt::format("{}: {} bars beside {} ones: choose the timeframe with --period", path.string(),
+                                         PeriodName(*filePeriod), PeriodName(*period)));
+        }
+        period = filePeriod;
+        const std::string symbol = SymbolOfFile(path.stem().string(), pair, stated);
         if (seen.count(symbol)) {
             throw InputError(fmt::format("{}: a second file for symbol {} (also {})", path.string(), symbol, seen[symbol]));
         }
         seen[symbol] = path.string();
-        if (minutes && tagMinutes && minutes != tagMinutes) {
-            throw InputError(fmt::format("{}: timeframe {} minutes, other files {}: one timeframe per folder",
-                                         path.string(), minutes, tagMinutes));
-        }
-        if (minutes) tagMinutes = minutes;
-        const std::string content = ReadWholeFile(path.string());
         const SymbolSeries open = ReadHistoryFile(content, path.string(), PriceField::Open);
         const SymbolSeries high = ReadHistoryFile(content, path.string(), PriceField::High);
         const SymbolSeries low = ReadHistoryFile(content, path.string(), PriceField::Low);
-        const SymbolSeries close = ReadHistoryFile(content, path.string(), PriceField::Close);
         if (close.times.empty()) throw InputError(path.string() + ": no bars");
         bars += fmt::format("symbol {}\n", symbol);
         for (std::size_t i = 0; i < close.times.size(); ++i) {
             bars += fmt::format("{} {:.17g} {:.17g} {:.17g} {:.17g} 0\n", close.times[i], open.prices[i],
                                 high.prices[i], low.prices[i], close.prices[i]);
-            if (i > 0) {
-                const long long d = close.times[i] - close.times[i - 1];
-                spacing = spacing == 0 ? d : std::min(spacing, d);
-            }
         }
     }
-    int minutes = tagMinutes;
-    if (!minutes) {
-        if (spacing <= 0 || spacing % 60 != 0) {
-            throw InputError(folder + ": cannot tell the timeframe: name the files with a tag such as _D1");
-        }
-        minutes = static_cast<int>(spacing / 60);
+    if (!period) {
+        throw InputError(fmt::format("{}: no export{} with a pair's name (EURUSD.csv, EURUSDm_H1.csv)", folder,
+                                     only ? fmt::format(" of {}", PeriodName(*only)) : ""));
     }
-    text += fmt::format("period {}\n", minutes) + bars;
+    const std::string text = fmt::format("kestrova-terminal-history 1\nperiod {}\n", PeriodMinutes(*period)) + bars;
     AtomicFile file(out);
     std::fwrite(text.data(), 1, text.size(), file.Stream());
     file.Commit();
@@ -215,7 +223,9 @@ int Sample(const std::string& folder, const std::vector<std::string>& options) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 3 && args[0] == "history") return History(args[1], args[2]);
+        if ((args.size() == 3 || args.size() == 4) && args[0] == "history") {
+            return History(args[1], args[2], args.size() == 4 ? args[3] : "");
+        }
         if (args.size() == 3 && args[0] == "csv") return Csv(args[1], args[2]);
         if (args.size() >= 2 && args[0] == "sample") return Sample(args[1], {args.begin() + 2, args.end()});
         throw Usage("usage: terminal_files history DIR OUT | csv RAW OUT | sample DIR [options]");

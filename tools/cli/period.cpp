@@ -37,6 +37,8 @@ bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; 
 
 std::string_view PeriodName(Period period) { return kPeriods[static_cast<int>(period)].name; }
 
+int PeriodMinutes(Period period) { return kPeriods[static_cast<int>(period)].minutes; }
+
 std::optional<Period> ParsePeriod(std::string_view name) {
     const std::string upper = ToUpper(name);
     for (const auto& p : kPeriods) {

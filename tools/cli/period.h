@@ -16,6 +16,8 @@ enum class Period { M1, M5, M15, M30, H1, H4, D1, W1, MN1 };
 
 // "M1", "M5", "M15", "M30", "H1", "H4", "D1", "W1", "MN1".
 std::string_view PeriodName(Period period);
+// Its length in minutes (MN1: 43200, thirty days, as the terminals count it).
+int PeriodMinutes(Period period);
 // The period of a name in any case ("h1", "MN1"); nothing for another text.
 std::optional<Period> ParsePeriod(std::string_view name);
 // The period names as one text: "M1, M5, ..., MN1".
