@@ -6,7 +6,7 @@
 
 namespace kestrova_cli {
 
-// The CSV text, as in the file.
+// The CSV text, as in the file (compiled in by cmake/EmbedFile.cmake).
 std::string_view BuiltinPrices();
 
 inline constexpr std::string_view kBuiltinPricesName = "built-in daily rates (data/ten-pairs-daily.csv)";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "atomic_file.h"
 
@@ -11,9 +12,7 @@ namespace kestrova_cli {
 
 void WriteCsv(const SeriesTable& table, std::FILE* out) {
     fmt::memory_buffer text;
-    fmt::format_to(std::back_inserter(text), "time");
-    for (const auto& name : table.names) fmt::format_to(std::back_inserter(text), ",{}", name);
-    text.push_back('\n');
+    fmt::format_to(std::back_inserter(text), "time,{}\n", fmt::join(table.names, ","));
     const TimeFormat format = ChooseTimeFormat(table.times);
     for (int row = 0; row < table.Rows(); ++row) {
         fmt::format_to(std::back_inserter(text), "{}", FormatTimestamp(table.times[row], format));

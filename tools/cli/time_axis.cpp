@@ -11,12 +11,12 @@ constexpr int kMaxTicks = 12;
 // months / 12 for year steps), labelled by year or by year and month.
 std::vector<TimeTick> MonthTicks(Timestamp from, Timestamp to, int months) {
     std::vector<TimeTick> ticks;
-    const CivilDate start = ToCivil(from);
-    int index = start.year * 12 + (start.month - 1);
+    const std::chrono::year_month_day start = ToDate(from);
+    int index = static_cast<int>(start.year()) * 12 + static_cast<int>(static_cast<unsigned>(start.month())) - 1;
     index += (months - index % months) % months;
     for (;; index += months) {
         const int year = index / 12, month = index % 12 + 1;
-        const Timestamp t = FromCivil(year, month, 1);
+        const Timestamp t = FromDate(std::chrono::year{year} / month / 1);
         if (t < from) continue;
         if (t > to) break;
         ticks.push_back({t, months % 12 == 0 ? fmt::format("{}", year) : fmt::format("{}-{:02}", year, month)});

@@ -5,37 +5,6 @@
 namespace kestrova_cli {
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back (the
-// well-known era-based conversion, exact for every year of the int range).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-CivilDate CivilFromDays(std::int64_t z) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
-}
-
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
-}
-
 // Reads exactly `digits` decimal digits at `pos`.
 std::optional<int> Digits(std::string_view text, std::size_t pos, std::size_t digits) {
     if (pos + digits > text.size()) return std::nullopt;
@@ -54,8 +23,11 @@ std::optional<Timestamp> ParseDate(std::string_view text) {
     const char sep = text[4];
     if ((sep != '-' && sep != '.' && sep != '/') || text[7] != sep) return std::nullopt;
     const auto y = Digits(text, 0, 4), m = Digits(text, 5, 2), d = Digits(text, 8, 2);
-    if (!y || !m || !d || *m < 1 || *m > 12 || *d < 1 || *d > DaysInMonth(*y, *m)) return std::nullopt;
-    return DaysFromCivil(*y, static_cast<unsigned>(*m), static_cast<unsigned>(*d)) * kSecondsPerDay;
+    if (!y || !m || !d) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year{*y}, std::chrono::month{static_cast<unsigned>(*m)},
+                                           std::chrono::day{static_cast<unsigned>(*d)}};
+    if (!date.ok()) return std::nullopt;  // month 13, 2023-02-29
+    return FromDate(date);
 }
 
 std::optional<std::int64_t> ParseTimeOfDay(std::string_view text) {
@@ -88,34 +60,29 @@ TimeFormat ChooseTimeFormat(std::span<const Timestamp> times) {
 }
 
 std::string FormatTimestamp(Timestamp t, TimeFormat format) {
-    std::int64_t days = t / kSecondsPerDay;
-    std::int64_t second = t % kSecondsPerDay;
-    if (second < 0) {
-        second += kSecondsPerDay;
-        --days;
-    }
-    const CivilDate c = CivilFromDays(days);
+    const std::chrono::year_month_day date = ToDate(t);
+    const Timestamp second = t - FromDate(date);
+    const int y = static_cast<int>(date.year());
+    const unsigned m = static_cast<unsigned>(date.month()), d = static_cast<unsigned>(date.day());
     switch (format) {
     case TimeFormat::Date:
-        return fmt::format("{:04}-{:02}-{:02}", c.year, c.month, c.day);
+        return fmt::format("{:04}-{:02}-{:02}", y, m, d);
     case TimeFormat::Minutes:
-        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", c.year, c.month, c.day, second / 3600,
-                           second / 60 % 60);
+        return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", y, m, d, second / 3600, second / 60 % 60);
     case TimeFormat::Seconds:
         break;
     }
-    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", c.year, c.month, c.day, second / 3600,
-                       second / 60 % 60, second % 60);
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", y, m, d, second / 3600, second / 60 % 60, second % 60);
 }
 
-CivilDate ToCivil(Timestamp t) {
-    std::int64_t days = t / kSecondsPerDay;
-    if (t % kSecondsPerDay < 0) --days;
-    return CivilFromDays(days);
+std::chrono::year_month_day ToDate(Timestamp t) {
+    using namespace std::chrono;
+    return year_month_day{floor<days>(sys_seconds{seconds{t}})};
 }
 
-Timestamp FromCivil(int year, int month, int day) {
-    return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kSecondsPerDay;
+Timestamp FromDate(std::chrono::year_month_day date) {
+    using namespace std::chrono;
+    return duration_cast<seconds>(sys_days{date}.time_since_epoch()).count();
 }
 
 }  // namespace kestrova_cli

@@ -2,6 +2,7 @@
 // date and time of day without a time zone (the zone of the input is kept).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,14 +28,9 @@ enum class TimeFormat { Date, Minutes, Seconds };
 TimeFormat ChooseTimeFormat(std::span<const Timestamp> times);
 std::string FormatTimestamp(Timestamp t, TimeFormat format);
 
-// Civil date parts of a timestamp, for chart axes.
-struct CivilDate {
-    int year;
-    int month;  // 1 ... 12
-    int day;    // 1 ... 31
-};
-CivilDate ToCivil(Timestamp t);
-Timestamp FromCivil(int year, int month, int day);
+// The calendar date of a timestamp, and midnight of a date, for chart axes.
+std::chrono::year_month_day ToDate(Timestamp t);
+Timestamp FromDate(std::chrono::year_month_day date);
 
 inline constexpr Timestamp kSecondsPerDay = 86400;
 

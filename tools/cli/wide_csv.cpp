@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "text.h"
 
@@ -58,14 +59,14 @@ Columns FindColumns(std::string_view headerLine, const std::string& name) {
                                      "timestamp in the header",
                                      name));
     }
-    std::string missing;
+    std::vector<std::string_view> missing;
     for (int p = 0; p < kPairCount; ++p) {
-        if (columns.pair[p] < 0) missing += fmt::format("{}{}", missing.empty() ? "" : ", ", kPairNames[p]);
+        if (columns.pair[p] < 0) missing.push_back(kPairNames[p]);
         columns.needed = std::max(columns.needed, columns.pair[p] + 1);
     }
     if (!missing.empty()) {
         throw InputError(fmt::format("{}:1: missing pair column(s) {}: expected a column for each of {}", name,
-                                     missing, PairList()));
+                                     fmt::join(missing, ", "), PairList()));
     }
     columns.needed = std::max({columns.needed, columns.date + 1, columns.time + 1});
     return columns;
