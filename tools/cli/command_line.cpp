@@ -14,6 +14,7 @@
 #include "pairs.h"
 #include "period.h"
 #include "status.h"
+#include "text.h"
 #include "timestamp.h"
 
 namespace kestrova_cli {
@@ -120,9 +121,12 @@ void AddLayerOptions(CLI::App& app, CommandLine& c, Layer layer) {
     }
 }
 
-void AddChartOptions(CLI::App& app, CommandLine& c) {
+void AddChartOptions(CLI::App& app, CommandLine& c, bool panels) {
     const char* group = "Chart";
-    app.add_flag("--panels", c.chart.panels, "Draw each series in a panel of its own, on one time axis")
+    app.add_flag("--panels,!--one-panel", c.chart.panels,
+                 fmt::format("Draw each series in a panel of its own on one time axis, or all in one panel "
+                             "(default: {})",
+                             panels ? "--panels" : "--one-panel"))
         ->group(group);
     app.add_option("--series", c.chart.series, "Draw only these series, by column name (USD,JPY; EURUSD,energy)")
         ->delimiter(',')
@@ -186,11 +190,11 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
     sub->add_option("--plot", c.plot, "Also draw the series against time into FILE.png or FILE.svg")
         ->type_name("FILE")
         ->group(group);
-    AddChartOptions(*sub, c);
+    AddChartOptions(*sub, c, false);
     AddRunOptions(*sub, c);
 }
 
-void AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::string& plot) {
+CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::string& plot) {
     auto* sub = app.add_subcommand("strength", "The default: the latest currency strengths as a table and a chart "
                                                "of their ND indexes over the last year");
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -210,8 +214,9 @@ void AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::stri
         ->capture_default_str()
         ->type_name("FILE")
         ->group(group);
-    AddChartOptions(*sub, c);
+    AddChartOptions(*sub, c, true);
     AddRunOptions(*sub, c);
+    return sub;
 }
 
 // The first of the layer's parameters the library refuses, in the order it
@@ -247,6 +252,22 @@ std::optional<std::string> ReversedRange(const CommandLine& c) {
     return fmt::format("--from {} is after --to {}: expected the first bar at or before the last", c.from, c.to);
 }
 
+// The --series names as the layer's columns spell them; a message for a
+// name that is none of its columns.
+std::optional<std::string> UnknownSeries(CommandLine& c) {
+    const std::vector<std::string> columns = SeriesNames(c.request);
+    for (std::string& name : c.chart.series) {
+        const auto column = std::find_if(columns.begin(), columns.end(),
+                                         [&](const std::string& known) { return ToUpper(known) == ToUpper(name); });
+        if (column == columns.end()) {
+            return fmt::format("--series: no series '{}' in this chart: expected one of {}", name,
+                               fmt::join(columns, ", "));
+        }
+        name = *column;
+    }
+    return std::nullopt;
+}
+
 // Without a command, or with options first, the command is 'strength'.
 std::vector<std::string> WithCommand(int argc, char** argv, const CLI::App& app) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -274,7 +295,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     });
     std::string strengthPlot = "kestrova-strength.png";
     Period period = Period::D1;
-    AddStrengthCommand(app, c, period, strengthPlot);
+    const CLI::App* strength = AddStrengthCommand(app, c, period, strengthPlot);
     for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, period);
     app.require_subcommand(0, 1);
     app.footer(
@@ -297,11 +318,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
-    if (c.command == Command::Strength) c.plot = strengthPlot;
+    if (c.command == Command::Strength) {
+        c.plot = strengthPlot;
+        if (strength->get_option("--panels")->count() == 0) c.chart.panels = true;  // its default
+    }
     for (const auto* sub : app.get_subcommands()) {
         if (sub->count("--period") > 0) c.input.period = period;
     }
-    for (const auto& refused : {RefusedParameter(c.request), ReversedRange(c)}) {
+    for (const auto& refused : {RefusedParameter(c.request), ReversedRange(c), UnknownSeries(c)}) {
         if (refused) {
             fmt::print(stderr, "kestrova: {}\n", *refused);
             return kExitUsage;

@@ -8,18 +8,13 @@
 
 #include "input.h"
 #include "layers.h"
+#include "plot.h"
 
 namespace kestrova_cli {
 
 enum class Command {
     Strength,  // the latest currency strengths as a table and a chart of the last year
     Layer,     // one layer's series as CSV (and a chart)
-};
-
-// How the chart is drawn.
-struct ChartOptions {
-    bool panels = false;              // one panel per series on a shared time axis
-    std::vector<std::string> series;  // the series to draw, by column name (empty: the layer's default)
 };
 
 struct CommandLine {

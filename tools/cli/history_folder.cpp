@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -220,7 +221,7 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
     const auto files = PairFiles(folder);
     std::array<SymbolSeries, kPairCount> series;
     std::vector<std::string_view> missing;
-    std::vector<std::string> otherPeriods;  // files left out by --period, with their timeframe
+    std::array<std::vector<std::string>, kPairCount> otherPeriods;  // files left out by --period, with their timeframe
     for (int p = 0; p < kPairCount; ++p) {
         std::optional<fs::path> chosen;
         for (const auto& path : files[p]) {
@@ -228,7 +229,7 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
             if (options.period) {
                 const auto period = PeriodOfFile(path, p, options.field, read);
                 if (period != options.period) {
-                    otherPeriods.push_back(fmt::format("{} {}", path.filename().string(),
+                    otherPeriods[p].push_back(fmt::format("{} {}", path.filename().string(),
                                                        period ? PeriodName(*period) : "of no timeframe"));
                     continue;
                 }
@@ -246,13 +247,24 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
         if (!chosen) missing.push_back(kPairNames[p]);
     }
     if (!missing.empty()) {
-        const std::string others =
-            otherPeriods.empty() ? "" : fmt::format(" (other timeframes: {})", fmt::join(otherPeriods, ", "));
+        // What the folder holds instead: the files of a pair or two, else the timeframes found.
+        std::vector<std::string> others;
+        std::set<std::string> periods;
+        for (int p = 0; p < kPairCount; ++p) {
+            for (const auto& other : otherPeriods[p]) {
+                if (std::find(missing.begin(), missing.end(), kPairNames[p]) == missing.end()) continue;
+                if (missing.size() <= 2) others.push_back(other);
+                periods.insert(other.substr(other.rfind(' ') + 1));
+            }
+        }
+        if (missing.size() > 2) others.assign(periods.begin(), periods.end());
+        const std::string instead =
+            others.empty() ? "" : fmt::format(" (the files there: {})", fmt::join(others, ", "));
         throw InputError(fmt::format("{}: no file for {}{}{}: expected one CSV per pair, its name containing the "
                                      "pair (EURUSD.csv, EURUSDm_H1.csv)",
                                      folder, fmt::join(missing, ", "),
                                      options.period ? fmt::format(" at {}", PeriodName(*options.period)) : "",
-                                     others));
+                                     instead));
     }
     CheckSpacing(folder, series, options.period);
     PriceTable table = AlignSeries(series, report);

@@ -10,14 +10,15 @@
 namespace kestrova_cli {
 namespace {
 
-// The chart shows the pair and its two currencies; the energy stays in the CSV.
-SeriesTable ChartSeries(const SeriesTable& table) {
-    SeriesTable chart = table;
-    if (chart.names.size() == 4) {
-        chart.names.pop_back();
-        chart.columns.pop_back();
+// The pair's prices on the chart's bars, for the panel above its index.
+ChartPanel PricePanel(const PriceTable& prices, const SeriesTable& table, int pair) {
+    ChartLine line{std::string(kPairNames[pair]), {}, 0};
+    std::size_t bar = 0;
+    for (const Timestamp t : table.times) {
+        while (prices.times[bar] < t) ++bar;  // every row's time is a bar time of the input
+        line.values.push_back(prices.prices[pair][bar]);
     }
-    return chart;
+    return {fmt::format("{} price", kPairNames[pair]), {std::move(line)}, 1};
 }
 
 }  // namespace
@@ -52,8 +53,14 @@ int RunLayerCommand(const CommandLine& command) {
     }
     if (!command.plot.empty()) {
         const ChartText text{fmt::format("{}, {} ({})", LayerTitle(request), kind, ExportName(request)),
-                             fmt::format("{}; {}", ParameterText(request), prices.source), std::string(request.Info().yLabel)};
-        PlotChart(ChartSeries(run.table), text, command.plot);
+                             fmt::format("{}; {}", ParameterText(request), prices.source),
+                             std::string(request.Info().yLabel)};
+        // The energy stays in the CSV unless asked for.
+        std::vector<std::string> defaults = run.table.names;
+        std::erase(defaults, "energy");
+        std::optional<ChartPanel> price;
+        if (request.Info().takesPair) price = PricePanel(prices, run.table, request.Pair());
+        PlotChart(LayoutChart(run.table, text, command.chart, defaults, std::move(price)), command.plot);
         if (!command.quiet) fmt::print(stderr, "chart: {}\n", command.plot);
     }
     WriteCsvFile(run.table, command.output);

@@ -38,7 +38,7 @@ int OnPlplotExit(const char* message) {
 const char* DeviceFor(const std::string& path) {
     const std::string upper = ToUpper(path);
     if (upper.ends_with(".PNG")) return "pngcairo";
-    if (upper.ends_with(".SVG")) return "svgcairo";
+    if (upper.ends_with(".SVG")) return "svg";
     throw OutputError(fmt::format("{}: chart files end in .png or .svg", path));
 }
 
@@ -65,10 +65,10 @@ void SetColours() {
 }
 
 // Extent of the values, with a margin; a flat or empty set gets a unit range.
-std::pair<double, double> ValueRange(const SeriesTable& table) {
+std::pair<double, double> ValueRange(const ChartPanel& panel) {
     double lo = INFINITY, hi = -INFINITY;
-    for (const auto& column : table.columns) {
-        for (double v : column) {
+    for (const auto& line : panel.lines) {
+        for (double v : line.values) {
             if (!std::isfinite(v)) continue;
             lo = std::min(lo, v);
             hi = std::max(hi, v);
@@ -80,7 +80,8 @@ std::pair<double, double> ValueRange(const SeriesTable& table) {
     return {lo - margin, hi + margin};
 }
 
-void DrawTimeAxis(Timestamp from, Timestamp to, double yLow, double yHigh) {
+// Grid lines and ticks at the time ticks; their labels under the bottom panel.
+void DrawTimeAxis(Timestamp from, Timestamp to, double yLow, double yHigh, bool labels) {
     const double span = static_cast<double>(std::max<Timestamp>(to - from, 1));
     const double tick = 0.012 * (yHigh - yLow);
     for (const TimeTick& t : ChooseTimeTicks(from, to)) {
@@ -90,40 +91,54 @@ void DrawTimeAxis(Timestamp from, Timestamp to, double yLow, double yHigh) {
         plcol0(kFrame);
         pljoin(x, yLow, x, yLow + tick);
         pljoin(x, yHigh, x, yHigh - tick);
-        plmtex("b", 1.6, x / span, 0.5, t.label.c_str());
+        if (labels) plmtex("b", 1.6, x / span, 0.5, t.label.c_str());
     }
 }
 
-void DrawLegend(const SeriesTable& table) {
-    const int n = static_cast<int>(table.names.size());
+// A legend right of the panel's frame, one row per series.
+void DrawLegend(const ChartPanel& panel) {
+    const int n = static_cast<int>(panel.lines.size());
     std::vector<PLINT> options(n, PL_LEGEND_LINE), textColours(n, kFrame), lineColours(n), lineStyles(n, 1),
         unused(n, 0);
     std::vector<PLFLT> lineWidths(n, 2.5), unusedScales(n, 1.0);
     std::vector<const char*> names(n), noSymbols(n, "");
     for (int i = 0; i < n; ++i) {
-        lineColours[i] = kFirstLine + i;
-        names[i] = table.names[i].c_str();
+        lineColours[i] = kFirstLine + panel.lines[i].colour % static_cast<int>(std::size(kLineColours));
+        names[i] = panel.lines[i].name.c_str();
     }
     PLFLT width = 0, height = 0;
-    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX, PL_POSITION_BOTTOM | PL_POSITION_OUTSIDE,
-             0.0, 0.11, 0.05, 0, kFrame, 1, 1, n, n, options.data(), 1.0, 1.0, 1.6, 0.0,
-             textColours.data(), names.data(), unused.data(), unused.data(), unusedScales.data(), lineWidths.data(),
-             lineColours.data(), lineStyles.data(), lineWidths.data(), unused.data(), unusedScales.data(),
-             unused.data(), noSymbols.data());
+    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+             PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.01, 0.0, 0.03, 0, kFrame, 1, n, 1, n,
+             options.data(), 0.8, 1.0, 1.6, 0.0, textColours.data(), names.data(), unused.data(), unused.data(),
+             unusedScales.data(), lineWidths.data(), lineColours.data(), lineStyles.data(), lineWidths.data(),
+             unused.data(), unusedScales.data(), unused.data(), noSymbols.data());
 }
 
-void Draw(const SeriesTable& table, const ChartText& text) {
-    const Timestamp from = table.times.front(), to = table.times.back();
-    const double xHigh = static_cast<double>(std::max<Timestamp>(to - from, 1));
-    const auto [yLow, yHigh] = ValueRange(table);
+// Where the panels go on the page, as fractions of its width and height:
+// room for the titles above, the time labels below, the legends right (when
+// a panel has one).
+struct PageLayout {
+    double left, right, bottom, top, gap;
+};
 
-    pladv(0);
-    plvpor(0.08, 0.98, 0.20, 0.87);
+PageLayout Layout(const Chart& chart, int height) {
+    bool legends = false;
+    for (const auto& panel : chart.panels) legends = legends || panel.legend;
+    const double pixel = 1.0 / height;
+    return {0.07, legends ? 0.88 : 0.975, 62 * pixel, 1.0 - 96 * pixel, 13 * pixel};
+}
+
+void DrawPanel(const Chart& chart, const ChartPanel& panel, const PageLayout& page, double bottom, double top,
+               bool lowest) {
+    const Timestamp from = chart.times.front(), to = chart.times.back();
+    const double xHigh = static_cast<double>(std::max<Timestamp>(to - from, 1));
+    const auto [yLow, yHigh] = ValueRange(panel);
+    plvpor(page.left, page.right, bottom, top);
     plwind(0.0, xHigh, yLow, yHigh);
     plcol0(kGrid);
     plwidth(1.0);
     plbox("", 0.0, 0, "g", 0.0, 0);
-    DrawTimeAxis(from, to, yLow, yHigh);
+    DrawTimeAxis(from, to, yLow, yHigh, lowest);
     if (yLow < 0.0 && yHigh > 0.0) {
         plcol0(kFrame);
         pllsty(2);
@@ -132,23 +147,37 @@ void Draw(const SeriesTable& table, const ChartText& text) {
     }
     plcol0(kFrame);
     plbox("bc", 0.0, 0, "bcnstv", 0.0, 0);
-
-    std::vector<PLFLT> x(table.times.size());
-    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(table.times[i] - from);
+    std::vector<PLFLT> x(chart.times.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(chart.times[i] - from);
     plwidth(2.0);
-    for (std::size_t s = 0; s < table.columns.size(); ++s) {
-        plcol0(kFirstLine + static_cast<int>(s));
-        plline(static_cast<PLINT>(x.size()), x.data(), table.columns[s].data());
+    for (const auto& line : panel.lines) {
+        plcol0(kFirstLine + line.colour % static_cast<int>(std::size(kLineColours)));
+        plline(static_cast<PLINT>(x.size()), x.data(), line.values.data());
     }
     plwidth(1.0);
     plcol0(kFrame);
-    plmtex("l", 4.2, 0.5, 0.5, text.yLabel.c_str());
+    plmtex("l", 4.2, 0.5, 0.5, panel.yLabel.c_str());
+    if (panel.legend) DrawLegend(panel);
+}
+
+void Draw(const Chart& chart, const PageLayout& page) {
+    pladv(0);
+    int total = 0;
+    for (const auto& panel : chart.panels) total += panel.height;
+    const double unit = (page.top - page.bottom - page.gap * static_cast<double>(chart.panels.size() - 1)) / total;
+    double top = page.top;
+    for (std::size_t i = 0; i < chart.panels.size(); ++i) {
+        const double bottom = top - unit * chart.panels[i].height;
+        DrawPanel(chart, chart.panels[i], page, bottom, top, i + 1 == chart.panels.size());
+        if (i == 0) {  // the titles above the top panel
+            plschr(0.0, 1.3);
+            plmtex("t", 3.0, 0.5, 0.5, chart.title.c_str());
+            plschr(0.0, 1.0);
+            plmtex("t", 1.4, 0.5, 0.5, chart.subtitle.c_str());
+        }
+        top = bottom - page.gap;
+    }
     plmtex("b", 3.2, 0.5, 0.5, "bar time");
-    plschr(0.0, 1.3);
-    plmtex("t", 3.0, 0.5, 0.5, text.title.c_str());
-    plschr(0.0, 1.0);
-    plmtex("t", 1.4, 0.5, 0.5, text.subtitle.c_str());
-    DrawLegend(table);
 }
 
 }  // namespace
@@ -158,8 +187,30 @@ void CheckChartPath(const std::string& path) {
     AtomicFile::CheckWritable(path);
 }
 
-void PlotChart(const SeriesTable& table, const ChartText& text, const std::string& path) {
-    if (table.Rows() < 2) throw OutputError(fmt::format("{}: fewer than two bars to draw", path));
+Chart LayoutChart(const SeriesTable& table, const ChartText& text, const ChartOptions& options,
+                  const std::vector<std::string>& defaults, std::optional<ChartPanel> above) {
+    Chart chart{table.times, text.title, text.subtitle, {}};
+    if (above) chart.panels.push_back(std::move(*above));
+    const std::vector<std::string>& drawn = !options.series.empty() ? options.series
+                                            : !defaults.empty()     ? defaults
+                                                                    : table.names;
+    ChartPanel together{text.yLabel, {}, 2, true};
+    for (const auto& name : drawn) {
+        const auto column = std::find(table.names.begin(), table.names.end(), name) - table.names.begin();
+        if (column == static_cast<std::ptrdiff_t>(table.names.size())) continue;
+        ChartLine line{name, table.columns[static_cast<std::size_t>(column)], static_cast<int>(column)};
+        if (options.panels) {
+            chart.panels.push_back({name, {std::move(line)}, 1});
+        } else {
+            together.lines.push_back(std::move(line));
+        }
+    }
+    if (!options.panels) chart.panels.push_back(std::move(together));
+    return chart;
+}
+
+void PlotChart(const Chart& chart, const std::string& path) {
+    if (chart.times.size() < 2) throw OutputError(fmt::format("{}: fewer than two bars to draw", path));
     const char* device = DeviceFor(path);
     RequireDevice(device);
     AtomicFile file(path);
@@ -168,12 +219,14 @@ void PlotChart(const SeriesTable& table, const ChartText& text, const std::strin
     plsexit(OnPlplotExit);
     plsdev(device);
     plsfnam(temporary.c_str());
-    plsetopt("geometry", "1280x720");
+    // Taller pages for many panels, so that each stays readable.
+    const int height = std::max(720, 260 + 130 * static_cast<int>(chart.panels.size()));
+    plsetopt("geometry", fmt::format("1280x{}", height).c_str());
     plscolbg(255, 255, 255);
     plinit();
     SetColours();
     plschr(3.6, 1.0);  // character height in mm
-    Draw(table, text);
+    Draw(chart, Layout(chart, height));
     plend();
     gTemporaryFile = nullptr;
     file.Commit();

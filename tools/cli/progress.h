@@ -2,6 +2,7 @@
 // not under CI, so redirected output and logs stay clean.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace kestrova_cli {
@@ -14,6 +15,7 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
+    // Shows "label [#####     ]  45% 2900/6473  0:03 elapsed, about 0:04 left".
     void Update(int done, int total);
 
     // Whether a bar is drawn: standard error is a terminal and CI is not set.
@@ -22,6 +24,7 @@ public:
 private:
     std::string label_;
     bool shown_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), lastDrawn_;
     int lastPermille_ = -1;
 };
 

@@ -91,7 +91,7 @@ int RunStrength(const CommandLine& command) {
             fmt::format("Currency ND indexes, rolling history to {} (GetNDClusterIndexes)",
                         FormatTimestamp(prices.times[lastBar], format)),
             fmt::format("{}; {}", ParameterText(nd), prices.source), "ND index (momentum)"};
-        PlotChart(chart, text, command.plot);
+        PlotChart(LayoutChart(chart, text, command.chart, {}, std::nullopt), command.plot);
         fmt::print("\nchart: {} (the five ND indexes from {} to {})\n",
                    std::filesystem::absolute(command.plot).string(), FormatTimestamp(chart.times.front(), format),
                    FormatTimestamp(chart.times.back(), format));
