@@ -103,7 +103,6 @@ std::int32_t GetSmoothing(int count, int mode, double width, double damping, dou
 
 void GetSmoothingMany(int count, int mode, double width, double damping, double* const* series,
                       int seriesCount, SmoothingScratch& ws, SpareSeries spare) {
-    if (seriesCount < 1) return;
     if (seriesCount > 1 && !Disjoint(count, series, seriesCount)) {
         for (int s = 0; s < seriesCount; ++s) GetSmoothingMany(count, mode, width, damping, series + s, 1, ws);
         return;
