@@ -1,7 +1,9 @@
 /*
  * Kestrova: currency cluster math over caller-owned series of doubles.
  *
- * Every function is a synchronous computation on the caller's thread. A
+ * Every function is a synchronous computation on the caller's thread (the
+ * rolling functions may share the work with threads of their own, joined
+ * before they return). A
  * "series" is a pointer to element 0 of the caller's array of doubles; the
  * library never checks it for null and never keeps it. Windows (start, end)
  * mean elements start ... end-1 and are valid when end - start is 0 or lies
@@ -246,6 +248,69 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     double scale, double softening, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy,
     double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* pair, double* base, double* quote);
+
+/* ---- Rolling history -------------------------------------------------- */
+
+/* Each rolling function runs one cluster function (named after "GetRolling")
+ * over every trailing window of a longer history, so that the value shown at
+ * a bar never depends on a later bar. The ten pair series hold `bars` prices
+ * each, oldest first, and are only read; every output holds `bars` elements.
+ * For every bar b from max(first, count - 1) to bars - 1 the cluster function
+ * runs on fresh copies of the count bars ending at b, with the parameters
+ * given (in its own order, after bars, first and threads), and the last
+ * value of each of its outputs is written at b: bit for bit what that
+ * function gives on that window. Every output of a window whose call fails
+ * is NaN at b. No other element is written; bars < count writes nothing.
+ *
+ * Returns 0 when every window succeeded, else the result of the earliest
+ * failing window (a status, a negative product or NaN). A parameter the
+ * cluster function refuses returns its status before anything is written.
+ *
+ * threads: the most threads to use, 0 (or less) for one per processor. The
+ * threads are started and joined inside the call (the calling thread works
+ * too), at most 32, and only as many as the work keeps busy: a run of a few
+ * milliseconds stays on the calling thread. The results are the same bits
+ * for any number of threads. The threads and their stacks (4 MiB reserved
+ * each) are all the call allocates; the calling thread needs about 250 KB
+ * of stack. The outputs must not overlap the pair series. */
+
+/* GetRawClusterIndexes on every trailing window. */
+KESTROVA_API double KESTROVA_CALL GetRollingRawClusterIndexes(
+    int32_t bars, int32_t first, int32_t threads, int32_t count, int32_t mode, double width,
+    double damping, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
+    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
+    double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex);
+
+/* GetNDClusterIndexes on every trailing window. */
+KESTROVA_API double KESTROVA_CALL GetRollingNDClusterIndexes(
+    int32_t bars, int32_t first, int32_t threads, int32_t count, int32_t mode, double width,
+    double damping, double shift, double scale, double* eurusd, double* gbpusd, double* usdchf,
+    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy,
+    double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex,
+    double* jpyIndex);
+
+/* GetNormDiffIndexPair on every trailing window. */
+KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexPair(
+    int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
+    double width, double damping, double shift, double scale, double* eurusd, double* gbpusd,
+    double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
+    double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote, double* energy);
+
+/* The per-pair family on every trailing window: GetNormDiffIndexEURUSD ...
+ * GetNormDiffIndexCHFJPY, the one of `channel` (1 EURUSD ... 10 CHFJPY; -12
+ * outside 1 ... 10, tested after width and damping). */
+KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexFamily(
+    int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
+    double width, double damping, double scale, double* eurusd, double* gbpusd, double* usdchf,
+    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy,
+    double* chfjpy, double* base, double* quote, double* pair);
+
+/* GetNDIRHTSignals on every trailing window. */
+KESTROVA_API double KESTROVA_CALL GetRollingNDIRHTSignals(
+    int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
+    double width, double damping, double shift, double scale, double softening, double* eurusd,
+    double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
+    double* gbpchf, double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote);
 /* END GENERATED c-prototypes */
 
 #ifdef __cplusplus

@@ -155,6 +155,52 @@ of its pair, base and quote series x becomes tanh(w / (w^2 + softening))
 with w = x * energy. Returns the raw product, -1 ... -5, -10 ... -13, or
 the pair layer's failure unchanged (after a -7 of the pair layer the
 outputs hold its series, not signals).]])
+kestrova_section("Rolling history" DOC [[
+Each rolling function runs one cluster function (named after "GetRolling")
+over every trailing window of a longer history, so that the value shown at
+a bar never depends on a later bar. The ten pair series hold `bars` prices
+each, oldest first, and are only read; every output holds `bars` elements.
+For every bar b from max(first, count - 1) to bars - 1 the cluster function
+runs on fresh copies of the count bars ending at b, with the parameters
+given (in its own order, after bars, first and threads), and the last
+value of each of its outputs is written at b: bit for bit what that
+function gives on that window. Every output of a window whose call fails
+is NaN at b. No other element is written; bars < count writes nothing.
+
+Returns 0 when every window succeeded, else the result of the earliest
+failing window (a status, a negative product or NaN). A parameter the
+cluster function refuses returns its status before anything is written.
+
+threads: the most threads to use, 0 (or less) for one per processor. The
+threads are started and joined inside the call (the calling thread works
+too), at most 32, and only as many as the work keeps busy: a run of a few
+milliseconds stays on the calling thread. The results are the same bits
+for any number of threads. The threads and their stacks (4 MiB reserved
+each) are all the call allocates; the calling thread needs about 250 KB
+of stack. The outputs must not overlap the pair series.]])
+set(_rolling "int32 bars" "int32 first" "int32 threads")
+kestrova_export(27 double GetRollingRawClusterIndexes ${_rolling} ${_cluster_smoothing} ${_cluster_pairs}
+                ${_cluster_currencies}
+  DOC [[
+GetRawClusterIndexes on every trailing window.]])
+kestrova_export(28 double GetRollingNDClusterIndexes ${_rolling} ${_cluster_smoothing} "double shift" "double scale"
+                ${_cluster_pairs} ${_cluster_currencies}
+  DOC [[
+GetNDClusterIndexes on every trailing window.]])
+kestrova_export(29 double GetRollingNormDiffIndexPair ${_rolling} "int32 channel" ${_cluster_smoothing} "double shift"
+                "double scale" ${_cluster_pairs} "series pair" "series base" "series quote" "series energy"
+  DOC [[
+GetNormDiffIndexPair on every trailing window.]])
+kestrova_export(30 double GetRollingNormDiffIndexFamily ${_rolling} "int32 channel" ${_cluster_per_pair}
+  DOC [[
+The per-pair family on every trailing window: GetNormDiffIndexEURUSD ...
+GetNormDiffIndexCHFJPY, the one of `channel` (1 EURUSD ... 10 CHFJPY; -12
+outside 1 ... 10, tested after width and damping).]])
+kestrova_export(31 double GetRollingNDIRHTSignals ${_rolling} "int32 channel" ${_cluster_smoothing} "double shift"
+                "double scale" "double softening" ${_cluster_pairs} "series pair" "series base" "series quote"
+  DOC [[
+GetNDIRHTSignals on every trailing window.]])
+unset(_rolling)
 unset(_cluster_pairs)
 unset(_cluster_smoothing)
 unset(_cluster_currencies)

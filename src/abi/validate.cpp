@@ -46,4 +46,18 @@ int CheckSoftening(double softening) {
     return 0;
 }
 
+int CheckLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params) {
+    using kestrova_layers::Param;
+    const kestrova_layers::LayerInfo& info = kestrova_layers::Info(layer);
+    if (int status = CheckCount(params.count)) return status;
+    if (int status = CheckSmoothing(params.width, params.damping)) return status;
+    if (info.Takes(Param::Shift))
+        if (int status = CheckShift(params.shift)) return status;
+    if (info.Takes(Param::Channel))
+        if (int status = CheckChannel(params.channel)) return status;
+    if (info.Takes(Param::Softening))
+        if (int status = CheckSoftening(params.softening)) return status;
+    return 0;
+}
+
 }  // namespace kestrova

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "layers/cluster_layers.h"
+
 namespace kestrova {
 
 // Window [start, end): -6 when it ends before it starts, -1 when longer than
@@ -27,5 +29,10 @@ int CheckChannel(std::int32_t channel);
 
 // Rational-map constant: -13 when not >= 1e-9 (NaN included).
 int CheckSoftening(double softening);
+
+// Every parameter a cluster layer takes, in the order its export tests
+// them: count, width and damping, then shift, channel and softening where
+// the layer has them (the per-pair layer's channel picks its export).
+int CheckLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params);
 
 }  // namespace kestrova

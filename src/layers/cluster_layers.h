@@ -220,4 +220,36 @@ inline double CallLayer(Layer layer, const Params& p, double* const* in, double*
                             in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1], out[2]);
 }
 
+
+// Calls the layer's rolling export (GetRollingNDClusterIndexes, ...) over
+// `bars` bars: `pairs` are the ten price series (read only), `outputs` the
+// layer's outputs in its export's order, `bars` elements each. The per-pair
+// layer passes its channel to GetRollingNormDiffIndexFamily. Returns the
+// export's result.
+inline double CallRollingLayer(Layer layer, const Params& p, std::int32_t bars, std::int32_t first,
+                               std::int32_t threads, double* const* in, double* const* out) {
+    switch (layer) {
+    case Layer::Raw:
+        return GetRollingRawClusterIndexes(bars, first, threads, p.count, p.mode, p.width, p.damping, in[0], in[1],
+                                           in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1],
+                                           out[2], out[3], out[4]);
+    case Layer::ND:
+        return GetRollingNDClusterIndexes(bars, first, threads, p.count, p.mode, p.width, p.damping, p.shift, p.scale,
+                                          in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9],
+                                          out[0], out[1], out[2], out[3], out[4]);
+    case Layer::Pair:
+        return GetRollingNormDiffIndexPair(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping,
+                                           p.shift, p.scale, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7],
+                                           in[8], in[9], out[0], out[1], out[2], out[3]);
+    case Layer::PerPair:
+        return GetRollingNormDiffIndexFamily(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping,
+                                             p.scale, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8],
+                                             in[9], out[0], out[1], out[2]);
+    case Layer::Signals: break;
+    }
+    return GetRollingNDIRHTSignals(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping, p.shift,
+                                   p.scale, p.softening, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8],
+                                   in[9], out[0], out[1], out[2]);
+}
+
 }  // namespace kestrova_layers

@@ -8,6 +8,7 @@
 // the list is covered without further code.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -25,17 +26,19 @@ namespace kestrova_calls {
 
 enum class Role {
     Start, End, Count, Mode, Channel,                       // int32
+    Bars, FirstBar, Threads,                                // int32, the rolling exports'
     Top, Bottom, Width, Damping, Shift, Scale, Softening,   // double
     Input,    // series read only: first, second, input
     InPlace,  // series read and rewritten in place: series
-    Pair,     // the ten pair series of the cluster exports, smoothed in place
+    Pair,     // the ten pair series of the cluster exports: smoothed in place,
+              // only read by the rolling exports (bars elements each)
     Output,   // series written
 };
 
 enum class Kind { Int, Real, Series };
 
 inline Kind KindOf(Role r) {
-    if (r <= Role::Channel) return Kind::Int;
+    if (r <= Role::Threads) return Kind::Int;
     if (r <= Role::Softening) return Kind::Real;
     return Kind::Series;
 }
@@ -47,7 +50,8 @@ struct NamedRole {
 
 inline constexpr NamedRole kRoles[] = {
     {"start", Role::Start}, {"end", Role::End}, {"count", Role::Count}, {"mode", Role::Mode},
-    {"channel", Role::Channel}, {"top", Role::Top}, {"bottom", Role::Bottom},
+    {"channel", Role::Channel}, {"bars", Role::Bars}, {"first", Role::FirstBar},
+    {"threads", Role::Threads}, {"top", Role::Top}, {"bottom", Role::Bottom},
     {"width", Role::Width}, {"damping", Role::Damping}, {"shift", Role::Shift},
     {"scale", Role::Scale}, {"softening", Role::Softening},
     {"first", Role::Input}, {"second", Role::Input}, {"input", Role::Input},
@@ -61,7 +65,7 @@ inline constexpr NamedRole kRoles[] = {
     {"quote", Role::Output}, {"energy", Role::Output},
 };
 
-inline constexpr std::size_t kMaxParams = 24;
+inline constexpr std::size_t kMaxParams = 26;
 
 // The arguments of one call, by parameter position.
 struct Args {
@@ -103,6 +107,8 @@ struct Export {
     double (*call)(const Args&);  // the result, an int32 result as a double
     std::string problem;          // why the names do not fit the prototype, or empty
 
+    // A rolling export: its pair series are only read.
+    bool Rolling() const { return Has(Role::Bars); }
     bool Has(Role r) const {
         for (Role x : roles)
             if (x == r) return true;
@@ -121,12 +127,18 @@ inline Export Describe(const char* name, std::vector<std::string_view> names, st
     if (names.size() != kinds.size() || names.size() > kMaxParams)
         e.problem = std::string(name) + ": the list's parameter count differs from the header's";
     for (std::size_t i = 0; i < names.size() && e.problem.empty(); ++i) {
+        // A name may stand for roles of different kinds ("first": a series,
+        // or the first bar of a rolling export); the parameter's type picks.
+        bool named = false;
         const NamedRole* found = nullptr;
         for (const auto& r : kRoles)
-            if (r.name == names[i]) found = &r;
-        if (!found) {
+            if (r.name == names[i]) {
+                named = true;
+                if (KindOf(r.role) == kinds[i]) found = &r;
+            }
+        if (!named) {
             e.problem = std::string(name) + ": no role for parameter '" + std::string(names[i]) + "'";
-        } else if (KindOf(found->role) != kinds[i]) {
+        } else if (!found) {
             e.problem = std::string(name) + ": parameter '" + std::string(names[i]) + "' has another type";
         } else {
             e.roles.push_back(found->role);
@@ -172,7 +184,9 @@ struct Call {
     void Settle() {
         first = target->Has(Role::Start) ? args.ints[target->IndexOf(Role::Start)] : 0;
         length = 0;
-        if (status == 0) {
+        if (status == 0 && target->Rolling()) {
+            length = std::max<std::int64_t>(args.ints[target->IndexOf(Role::Bars)], 0);
+        } else if (status == 0) {
             length = target->Has(Role::Start)
                          ? std::int64_t{args.ints[target->IndexOf(Role::End)]} - first
                          : args.ints[target->IndexOf(Role::Count)];

@@ -1,7 +1,8 @@
 // Fuzz target: one export of a family per input, with arbitrary parameters
 // and array contents. Built once per family (KESTROVA_FUZZ_CLUSTER 0: the
-// series primitives, 1: the cluster exports), so that the slow cluster calls
-// do not starve the fast primitives of executions.
+// series primitives, 1: the cluster exports, 2: the rolling exports), so
+// that the slow cluster calls do not starve the fast primitives of
+// executions.
 //
 // Every series gets an allocation of exactly the elements the call may
 // touch (none when validation must refuse the call), so the sanitizers catch
@@ -12,7 +13,8 @@
 //     garbage and with the fast transforms on SSE2 and on AVX2, give the
 //     same bits (any NaN counting as any other): no call reads scratch it
 //     has not written, and the instruction set does not change a result;
-//   - read-only inputs (first, second, input) are left as they were.
+//   - read-only inputs (first, second, input, a rolling export's prices) are
+//     left as they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cfloat>
@@ -27,7 +29,7 @@
 #include "test_support.h"
 
 #ifndef KESTROVA_FUZZ_CLUSTER
-#error "define KESTROVA_FUZZ_CLUSTER to 0 (series primitives) or 1 (cluster exports)"
+#error "define KESTROVA_FUZZ_CLUSTER to 0 (series primitives), 1 (cluster exports) or 2 (rolling exports)"
 #endif
 
 namespace {
@@ -43,8 +45,10 @@ const std::vector<const Export*>& Family() {
             std::abort();
         }
         std::vector<const Export*> f;
-        for (const auto& e : AllExports())
-            if (e.Has(Role::Pair) == (KESTROVA_FUZZ_CLUSTER != 0)) f.push_back(&e);
+        for (const auto& e : AllExports()) {
+            const int kind = e.Rolling() ? 2 : e.Has(Role::Pair) ? 1 : 0;
+            if (kind == KESTROVA_FUZZ_CLUSTER) f.push_back(&e);
+        }
         return f;
     }();
     return family;
@@ -113,6 +117,14 @@ std::int32_t DrawLength(FuzzedDataProvider& in) {
         case 2: return kBounds[in.ConsumeIntegralInRange(0, 8)];
         default: return in.ConsumeIntegral<std::int32_t>();
     }
+}
+
+// A rolling export's bar count: around the window length, so that a call
+// has no window, one, or a few dozen.
+std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
+    const std::int64_t around = std::int64_t{count} + in.ConsumeIntegralInRange<std::int64_t>(-3, 40);
+    if (in.ConsumeBool() && around >= -12 && around <= 800) return static_cast<std::int32_t>(around);
+    return in.ConsumeIntegralInRange<std::int32_t>(-12, 800);
 }
 
 std::int32_t DrawSmall(FuzzedDataProvider& in) {
@@ -203,12 +215,16 @@ Call DrawCall(const Export& e, FuzzedDataProvider& in) {
             case Role::End: DrawEnd(c, e.IndexOf(Role::Start), i, in); break;
             case Role::Count: c.args.ints[i] = DrawLength(in); break;
             case Role::Mode:
-            case Role::Channel: c.args.ints[i] = DrawSmall(in); break;
+            case Role::Channel:
+            case Role::Threads: c.args.ints[i] = DrawSmall(in); break;
+            case Role::FirstBar: c.args.ints[i] = DrawStart(in); break;
             default:
                 if (KindOf(e.roles[i]) == Kind::Real) c.args.reals[i] = DrawReal(e.roles[i], in);
                 break;
         }
     }
+    // The bars of a rolling export follow its count, drawn after it.
+    if (e.Rolling()) c.args.ints[e.IndexOf(Role::Bars)] = DrawBars(in, c.args.ints[e.IndexOf(Role::Count)]);
     c.status = ExpectedStatus(e, c.args);
     c.Settle();
     // An output may be one of the read-only inputs where the export allows it.
@@ -300,7 +316,9 @@ void Check(const Call& c) {
             Fail(c, "a series depends on leftover stack contents or on the instruction set");
         bool shared = false;
         for (int s : c.sharedWith) shared = shared || s == static_cast<int>(i);
-        if (c.target->roles[i] == Role::Input && !shared && !SameBits(a.series[i], c.contents[i]))
+        const bool readOnly =
+            c.target->roles[i] == Role::Input || (c.target->roles[i] == Role::Pair && c.target->Rolling());
+        if (readOnly && !shared && !SameBits(a.series[i], c.contents[i]))
             Fail(c, "a read-only input was changed");
     }
 }

@@ -28,6 +28,10 @@ Call ChartCall(const Export& e, Random& rng) {
             case Role::Count: integer = n; break;
             case Role::Mode: integer = static_cast<std::int32_t>(rng.Next() % 2); break;
             case Role::Channel: integer = 1 + static_cast<std::int32_t>(rng.Next() % 10); break;
+            // A rolling export: up to eight windows, on up to four threads.
+            case Role::Bars: integer = n + static_cast<std::int32_t>(rng.Next() % 8); break;
+            case Role::FirstBar: integer = static_cast<std::int32_t>(rng.Next() % (n + 4)); break;
+            case Role::Threads: integer = static_cast<std::int32_t>(rng.Next() % 5); break;
             case Role::Top: real = 1.0; break;
             case Role::Bottom: real = -1.0; break;
             case Role::Width: real = rng.Next() % 3 ? rng.Uniform(0.2, 3.0) : 0.0; break;

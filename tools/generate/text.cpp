@@ -96,7 +96,8 @@ std::string CComment(const std::string& doc) {
     const auto lines = Lines(doc);
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += i == 0 ? "/* " : "\n * ";
+        // A blank line of the text stays a bare " *", without trailing space.
+        text += i == 0 ? "/* " : lines[i].empty() ? "\n *" : "\n * ";
         text += lines[i];
     }
     return text + " */";
@@ -105,7 +106,7 @@ std::string CComment(const std::string& doc) {
 std::string LineComment(const std::string& doc) {
     std::string text;
     for (const auto& line : Lines(doc)) {
-        text += text.empty() ? "// " : "\n// ";
+        text += text.empty() ? "// " : line.empty() ? "\n//" : "\n// ";
         text += line;
     }
     return text;

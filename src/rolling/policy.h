@@ -1,0 +1,23 @@
+// How many threads a rolling call runs on.
+#pragma once
+
+namespace kestrova {
+
+// Estimated time of one window's layer call, in microseconds, on one core
+// of a current x86-64 machine: the spectral smoothing's transforms grow with
+// count squared, everything else with count.
+double WindowMicroseconds(int count, int mode);
+
+// Least estimated work, in microseconds, that makes a thread worth starting:
+// starting and joining one costs some tens of microseconds natively and more
+// under wine, so a thread must have at least this much to do to pay for
+// itself many times over.
+inline constexpr double kMinMicrosecondsPerWorker = 2000.0;
+
+// The workers for `windows` windows of `count` bars: `requested` (0 or less:
+// one per available processor), at most kMaxWorkers, and no more than the
+// work keeps busy (kMinMicrosecondsPerWorker each), so that a small run
+// stays on the calling thread alone. Always at least 1.
+int ChooseWorkers(int requested, int windows, int count, int mode, int processors);
+
+}  // namespace kestrova
