@@ -46,17 +46,11 @@ inline Prices RealPrices(int from, int n) {
     return p;
 }
 
-// The arguments of the tests' cluster calls; the per-pair exports take no
-// channel (the export is the pair).
-struct ClusterArgs {
-    std::int32_t channel = 1;
-    std::int32_t count = 40;
-    std::int32_t mode = 1;
-    double width = 2.0;
-    double damping = 0.05;
-    double shift = 0.0;
-    double scale = 1.0;
-    double softening = 1e-3;
+// The arguments of the tests' cluster calls: the layer parameters with
+// values of the tests' own (not the tool's defaults, which may change); the
+// per-pair exports take no channel (the export is the pair).
+struct ClusterArgs : kestrova_layers::Params {
+    ClusterArgs() : kestrova_layers::Params{1, 40, 1, 2.0, 0.05, 0.0, 1.0, 1e-3} {}
 };
 
 // One cluster export. Outputs in the export's own order (see the layer
@@ -116,8 +110,8 @@ public:
         double* o[kestrova_layers::kMaxOutputs];
         for (int k = 0; k < 10; ++k) p[k] = pairs_[static_cast<std::size_t>(k)].data();
         for (std::size_t k = 0; k < outputs_.size(); ++k) o[k] = outputs_[k].data();
-        const kestrova_layers::Params params{e.layer == Layer::PerPair ? e.member + 1 : a.channel,
-                                             a.count, a.mode, a.width, a.damping, a.shift, a.scale, a.softening};
+        kestrova_layers::Params params = a;
+        if (e.layer == Layer::PerPair) params.channel = e.member + 1;
         return kestrova_layers::CallLayer(e.layer, params, p, o);
     }
 
