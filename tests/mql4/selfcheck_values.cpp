@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "kestrova.h"
+#include "layers/cluster_layers.h"
 #include "test_support.h"
 
 namespace {
@@ -192,24 +193,14 @@ std::string Generate() {
                              quote.data(), energy.data());
     b.Doubles("KcExpectGetNormDiffIndexPair", Expect(r, {&pair, &base, &quote, &energy}));
 
-    using PairFunction = double(KESTROVA_CALL*)(int32_t, int32_t, double, double, double, double*, double*,
-                                                double*, double*, double*, double*, double*, double*, double*,
-                                                double*, double*, double*, double*);
-    const struct {
-        const char* name;
-        PairFunction function;
-    } family[] = {
-        {"EURUSD", GetNormDiffIndexEURUSD}, {"GBPUSD", GetNormDiffIndexGBPUSD}, {"USDCHF", GetNormDiffIndexUSDCHF},
-        {"USDJPY", GetNormDiffIndexUSDJPY}, {"EURGBP", GetNormDiffIndexEURGBP}, {"EURCHF", GetNormDiffIndexEURCHF},
-        {"EURJPY", GetNormDiffIndexEURJPY}, {"GBPCHF", GetNormDiffIndexGBPCHF}, {"GBPJPY", GetNormDiffIndexGBPJPY},
-        {"CHFJPY", GetNormDiffIndexCHFJPY},
-    };
-    for (const auto& member : family) {
+    for (int member = 0; member < kestrova_layers::kPairCount; ++member) {
         p = copies();
-        r = member.function(kBars, kFivePointMode, kWidth, kDamping, kClusterScale, p[0].data(), p[1].data(),
-                            p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(),
-                            p[8].data(), p[9].data(), base.data(), quote.data(), pair.data());
-        b.Doubles(std::string("KcExpectGetNormDiffIndex") + member.name, Expect(r, {&base, &quote, &pair}));
+        r = kestrova_layers::kPerPairExports[static_cast<std::size_t>(member)](
+            kBars, kFivePointMode, kWidth, kDamping, kClusterScale, p[0].data(), p[1].data(), p[2].data(),
+            p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(), p[9].data(), base.data(),
+            quote.data(), pair.data());
+        b.Doubles("KcExpect" + kestrova_layers::ExportName(kestrova_layers::Layer::PerPair, member + 1),
+                  Expect(r, {&base, &quote, &pair}));
     }
 
     p = copies();
