@@ -26,6 +26,11 @@ set_target_properties(kestrova PROPERTIES OUTPUT_NAME Kestrova PREFIX "")
 # system's msvcrt.dll.
 target_link_options(kestrova PRIVATE -static -static-libgcc -static-libstdc++)
 
+# The PE header and the export directory carry a time stamp: zero, so that
+# two builds of the same sources give the same bytes. (Stripping writes
+# SOURCE_DATE_EPOCH there, or the current time: scripts/bundle.sh sets it.)
+target_link_options(kestrova PRIVATE -Wl,--no-insert-timestamp)
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # Export NormRange@28 as NormRange. The import library that ld writes then
   # holds the plain names only, which code compiled against kestrova.h (it

@@ -11,8 +11,8 @@
 # project (tests/consumer) through find_package and pkg-config.
 #
 #   bash scripts/bundle.sh
-#       installs what is missing, configures and builds build-release,
-#       build-release-w32 and build-release-w64 (only the targets it needs)
+#       installs what is missing, configures and builds the presets release,
+#       release-w32 and release-w64 (build-release*, only the targets needed)
 #   bash scripts/bundle.sh --from NATIVE W32 W64
 #       bundles three Release build trees (paths from the repository's top)
 #       that are built already, tests included (CI, after check.sh)
@@ -24,17 +24,6 @@ cd "$(dirname "$0")/.."
 
 usage() { echo "usage: $0 [--from NATIVE_BUILD W32_BUILD W64_BUILD]" >&2; exit 2; }
 
-build() {  # build DIR "targets..." [cmake options...]
-  local dir=$1 targets=$2; shift 2
-  echo "== configure and build $dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-  # shellcheck disable=SC2086 # the targets are a list of words
-  if ! cmake --build "$dir" -j "$(nproc)" --target $targets >"$dir/build.log" 2>&1; then
-    tail -n 60 "$dir/build.log"
-    exit 1
-  fi
-}
-
 if [ "${1:-}" = --from ]; then
   [ $# -eq 4 ] || usage
   native=$2 w32=$3 w64=$4
@@ -42,9 +31,7 @@ else
   [ $# -eq 0 ] || usage
   scripts/install-deps.sh all
   native=build-release w32=build-release-w32 w64=build-release-w64
-  build "$native" "kestrova kestrova_static kestrova_tool"
-  build "$w32" "kestrova kestrova_static kestrova_dll_tests" -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
-  build "$w64" "kestrova kestrova_static kestrova_dll_tests" -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake
+  scripts/build-presets.sh release release-w32 release-w64
 fi
 
 cache_value() {  # cache_value BUILD_DIR NAME
@@ -67,8 +54,10 @@ zip_name=Kestrova-$version-windows.zip
 linux_name=kestrova-$version-linux-$arch
 
 # Every file in the bundles gets the time of the last commit, so that the same
-# sources and binaries give the same archives.
-epoch=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+# sources and binaries give the same archives; strip writes the same time into
+# the PE header of each DLL it installs.
+epoch=$(scripts/source-date-epoch.sh)
+export SOURCE_DATE_EPOCH=$epoch
 
 # The bundles are made in a folder of their own and moved to dist/ once
 # every check has passed.
@@ -81,7 +70,7 @@ rm -f dist/Kestrova-*-windows.zip dist/kestrova-*-linux-*.tar.gz dist/SHA256SUMS
 # ---- Linux: the install tree -------------------------------------------
 echo "== $linux_name.tar.gz"
 cmake --install "$native" --prefix "$work/$linux_name" --strip >/dev/null
-tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner \
+tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+rwX,go=rX \
     -C "$work" -cf - "$linux_name" | gzip -9n >"$out/$linux_name.tar.gz"
 
 # ---- Windows: the terminal's data folder --------------------------------
@@ -102,7 +91,9 @@ done
 sed "s/@VERSION@/$version/g" packaging/README-windows.txt | crlf >"$zip_root/Kestrova-README.txt"
 crlf <LICENSE >"$zip_root/Kestrova-LICENSE.txt"
 crlf <packaging/THIRD-PARTY-NOTICES.txt >"$zip_root/Kestrova-THIRD-PARTY-NOTICES.txt"
-# Sorted names, one time, no extra attributes (-X), no folder entries (-D).
+# Sorted names, one time, one mode whatever the umask, no extra attributes
+# (-X), no folder entries (-D).
+find "$zip_root" -type f -exec chmod 644 {} +
 find "$zip_root" -exec touch -h -d "@$epoch" {} +
 (cd "$zip_root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
    TZ=UTC zip -q -9 -X -D "$out/$zip_name" -@)

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need, from Debian's packages. Does
-# nothing when everything is there already. Usage: install-deps.sh [native|all]
-# (native: compiler, CMake, test, benchmark and tool libraries; all: also the
-# mingw-w64 cross compilers and wine for the Windows DLLs).
+# nothing when everything is there already.
+#   install-deps.sh [GROUP...]      (default: all)
+# Groups: native (compiler, CMake, test, benchmark and tool libraries),
+# windows (the mingw-w64 cross compilers and wine for the Windows DLLs),
+# fuzz (clang with libFuzzer and its sanitizer runtimes, for the fuzz
+# preset; gcc's sanitizer runtimes come with g++), all (every group).
 set -euo pipefail
-what=${1:-all}
+[ $# -gt 0 ] || set -- all
 
 native=(g++ cmake make pkg-config python3 libgtest-dev libbenchmark-dev
         libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo zip unzip)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
+fuzz=(clang libclang-rt-dev)
 
-packages=("${native[@]}")
-[ "$what" = all ] && packages+=("${windows[@]}")
+packages=()
+for group in "$@"; do
+  case $group in
+    native) packages+=("${native[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    all) packages+=("${native[@]}" "${windows[@]}" "${fuzz[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (native, windows, fuzz, all)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -22,7 +34,7 @@ done
 echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo
-if [ "$what" = all ] && ! dpkg --print-foreign-architectures | grep -q i386; then
+if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -q i386; then
   $sudo dpkg --add-architecture i386
 fi
 $sudo apt-get update -qq

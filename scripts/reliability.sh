@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sanitizer and fuzz runs. Installs what is missing, then:
+# Sanitizer and fuzz runs (presets asan, tsan, fuzz of CMakePresets.json).
+# Installs what is missing, then:
 #   build-asan  (gcc, AddressSanitizer + UBSan): the whole test suite, with the
 #               controls that prove the instrumentation is live;
 #   build-tsan  (gcc, ThreadSanitizer): the whole test suite, the load test
@@ -10,36 +11,11 @@
 # time per fuzz target (default 60). docs/reliability.md has the long runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${KESTROVA_JOBS:-$(nproc)}  # KESTROVA_JOBS caps the parallel jobs on a shared machine
 fuzz_seconds=${KESTROVA_FUZZ_SECONDS:-60}
 began=$SECONDS
 
-scripts/install-deps.sh native
-# clang with libFuzzer and its sanitizer runtimes; gcc's runtimes come with g++.
-missing=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-build() {  # build DIR TARGET [cmake options...]
-  local dir=$1 target=$2; shift 2
-  echo "== configure and build $dir"
-  mkdir -p "$dir"
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir/configure.log" 2>&1 ||
-    { tail -n 40 "$dir/configure.log"; exit 1; }
-  if ! cmake --build "$dir" -j "$jobs" --target "$target" >"$dir/build.log" 2>&1; then
-    tail -n 60 "$dir/build.log"
-    exit 1
-  fi
-  grep -E "warning:" "$dir/build.log" || true
-}
+scripts/install-deps.sh native fuzz
 
 # A report of ASan or UBSan ends the program that made it (UBSan through
 # -fno-sanitize-recover); ThreadSanitizer reports every race and then makes
@@ -50,28 +26,23 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp
 export TSAN_OPTIONS=suppressions=$PWD/tests/fuzz/tsan.supp
 
-# Compilers by full path: a name that differs from the cached path makes
-# CMake drop the cache, and the options given with it, on a second run.
-gcc=(-DCMAKE_C_COMPILER="$(command -v gcc)" -DCMAKE_CXX_COMPILER="$(command -v g++)")
-clang=(-DCMAKE_C_COMPILER="$(command -v clang)" -DCMAKE_CXX_COMPILER="$(command -v clang++)")
-build build-asan all "${gcc[@]}" -DKESTROVA_SANITIZE=address,undefined
-build build-tsan all "${gcc[@]}" -DKESTROVA_SANITIZE=thread
-build build-fuzz kestrova_fuzz "${clang[@]}" -DKESTROVA_SANITIZE=address,undefined -DKESTROVA_FUZZ=ON
+scripts/build-presets.sh asan tsan fuzz
 
 status=0
-for dir in build-asan build-tsan; do
-  echo "== tests in $dir"
+for preset in asan tsan; do
+  dir=build-$preset
+  echo "== tests of preset $preset"
   # Without its controls a build could have lost the sanitizers unnoticed.
   controls=$(ctest --test-dir "$dir" -N -R '^sanitizer_control_' | grep -c 'sanitizer_control_' || true)
   if [ "$controls" -eq 0 ]; then
     echo "$dir has no sanitizer control: it is not a sanitizer build"
     status=1
   fi
-  if ctest --test-dir "$dir" -j "$jobs" --timeout 900 >"$dir/ctest.log" 2>&1; then
+  if ctest --preset "$preset" -j "$jobs" >"$dir/ctest.log" 2>&1; then
     grep -E "tests passed" "$dir/ctest.log"
   else
     status=1
-    ctest --test-dir "$dir" --rerun-failed --output-on-failure --timeout 900 || true
+    ctest --preset "$preset" --rerun-failed || true
     grep -E -A 1000 "tests passed" "$dir/ctest.log"
   fi
 done

@@ -21,6 +21,21 @@ std::string MarkedName(const std::string& line, const std::string& marker) {
     return name;
 }
 
+// Where `old` first differs from `fresh`, with the block's first line at
+// file line `first`: "from line 12: `int NormRange(...` should be `...`".
+std::string FirstDifference(const std::string& old, const std::string& fresh, int first) {
+    std::size_t a = 0, b = 0;
+    for (int line = first;; ++line) {
+        const std::size_t ea = old.find('\n', a), eb = fresh.find('\n', b);
+        const std::string la = a < old.size() ? old.substr(a, ea - a) : "(end of block)";
+        const std::string lb = b < fresh.size() ? fresh.substr(b, eb - b) : "(end of block)";
+        if (la != lb) return "from line " + std::to_string(line) + ": `" + la + "` should be `" + lb + "`";
+        if (ea == std::string::npos || eb == std::string::npos) return "at its end";
+        a = ea + 1;
+        b = eb + 1;
+    }
+}
+
 }  // namespace
 
 Spliced Splice(const std::string& text, const Generator& generate) {
@@ -63,7 +78,7 @@ Spliced Splice(const std::string& text, const Generator& generate) {
             out.errors.push_back("line " + std::to_string(openLine) + ": no generator for block '" + open + "'");
             out.text += old;
         } else {
-            if (*fresh != old) out.stale.push_back(open);
+            if (*fresh != old) out.stale.push_back(open + " (" + FirstDifference(old, *fresh, openLine + 1) + ")");
             out.text += *fresh;
         }
         out.text += line;

@@ -14,7 +14,7 @@ namespace kestrova_generate {
 struct Spliced {
     std::string text;                 // the file with every block current
     std::vector<std::string> blocks;  // names of the blocks found, in file order
-    std::vector<std::string> stale;   // names of the blocks whose text changed
+    std::vector<std::string> stale;   // the blocks whose text changed: "name (from line N: ...)"
     std::vector<std::string> errors;  // markers that do not pair up, unknown names
 };
 
