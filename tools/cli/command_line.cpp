@@ -14,7 +14,6 @@
 #include "pairs.h"
 #include "period.h"
 #include "status.h"
-#include "text.h"
 #include "timestamp.h"
 
 namespace kestrova_cli {
@@ -76,6 +75,15 @@ CLI::Validator PeriodTransformer() {
     return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "PERIOD", "period", PeriodList());
 }
 
+// Any column name of any layer, in any case, spelt as the column is.
+CLI::Validator SeriesName() {
+    std::vector<std::string> names(kCurrencyNames.begin(), kCurrencyNames.end());
+    names.insert(names.end(), kPairNames.begin(), kPairNames.end());
+    names.push_back("energy");
+    const std::string list = fmt::format("{}", fmt::join(names, ", "));
+    return Named(CLI::IsMember(names, CLI::ignore_case), "NAME", "series", list);
+}
+
 int AllCores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads); }
 
 void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
@@ -130,6 +138,7 @@ void AddChartOptions(CLI::App& app, CommandLine& c, bool panels) {
         ->group(group);
     app.add_option("--series", c.chart.series, "Draw only these series, by column name (USD,JPY; EURUSD,energy)")
         ->delimiter(',')
+        ->transform(SeriesName())
         ->type_name("NAME,...")
         ->group(group);
 }
@@ -252,18 +261,14 @@ std::optional<std::string> ReversedRange(const CommandLine& c) {
     return fmt::format("--from {} is after --to {}: expected the first bar at or before the last", c.from, c.to);
 }
 
-// The --series names as the layer's columns spell them; a message for a
-// name that is none of its columns.
-std::optional<std::string> UnknownSeries(CommandLine& c) {
+// A message for a --series name that is none of this layer's columns.
+std::optional<std::string> UnknownSeries(const CommandLine& c) {
     const std::vector<std::string> columns = SeriesNames(c.request);
-    for (std::string& name : c.chart.series) {
-        const auto column = std::find_if(columns.begin(), columns.end(),
-                                         [&](const std::string& known) { return ToUpper(known) == ToUpper(name); });
-        if (column == columns.end()) {
+    for (const std::string& name : c.chart.series) {
+        if (std::find(columns.begin(), columns.end(), name) == columns.end()) {
             return fmt::format("--series: no series '{}' in this chart: expected one of {}", name,
                                fmt::join(columns, ", "));
         }
-        name = *column;
     }
     return std::nullopt;
 }
