@@ -41,6 +41,11 @@ STRICT = ["-Werror", "-Wall", "-Wextra", "-Wconversion", "-Wsign-conversion", "-
 COMMON = ["-std=c++20", "-O1", "-ffp-contract=off", "-fno-fast-math", "-fmax-errors=20"]
 
 
+# What the run printed (the program's output, the harness's and the
+# driver's messages), for --expect.
+TRANSCRIPT = []
+
+
 class Failure(Exception):
     def __init__(self, status, message):
         super().__init__(message)
@@ -239,8 +244,9 @@ def run(args):
         env = dict(os.environ)
         env.setdefault("WINEDEBUG", "-all")
         result = subprocess.run(harness, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-        program_output = result.stdout
-        sys.stdout.write(program_output)
+        TRANSCRIPT.append(result.stdout)
+        TRANSCRIPT.append(result.stderr)
+        sys.stdout.write(result.stdout)
         sys.stderr.write(result.stderr)
         sys.stdout.flush()
         status = result.returncode
@@ -253,12 +259,59 @@ def run(args):
                                     stderr=subprocess.STDOUT, text=True)
             if result.returncode != 0:
                 raise Failure(2, result.stdout.strip())
-        if args.expect and not re.search(args.expect, program_output, re.M):
-            raise Failure(1, f"the program's output does not match {args.expect!r}")
+            with open(args.output, encoding="utf-8") as f:
+                TRANSCRIPT.append(f.read())  # for --expect
+            if args.compare_csv:
+                compare_csv(args.output, args.compare_csv)
         return 0
+
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
+
+def read_csv(path):
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    if not lines:
+        raise Failure(2, f"{path}: empty")
+    header = lines[0].split(",")
+    rows = {}
+    for line in lines[1:]:
+        cells = line.split(",")
+        rows[cells[0]] = cells[1:]
+    return header, rows
+
+
+def compare_csv(ours, reference):
+    """At every bar both files show, column by column in order, the values
+    must be the same text: both are written in the shortest form that reads
+    back to the same double, so equal text is equal bits."""
+    header, rows = read_csv(ours)
+    ref_header, ref_rows = read_csv(reference)
+    if len(header) != len(ref_header):
+        raise Failure(1, f"{ours} has columns {header[1:]}, {reference} has {ref_header[1:]}")
+    compared, bars, mismatches = 0, 0, []
+    for time, cells in rows.items():
+        other = ref_rows.get(time)
+        if other is None:
+            continue
+        shown = False
+        for c, (a, b) in enumerate(zip(cells, other)):
+            if a == "" or b == "":
+                continue
+            shown = True
+            compared += 1
+            if a != b:
+                mismatches.append(f"{time} {header[c + 1]}: {a} against {b}")
+        bars += shown
+    if mismatches:
+        raise Failure(1, f"{len(mismatches)} of {compared} values differ from {reference}:\n  " +
+                      "\n  ".join(mismatches[:10]))
+    if compared == 0:
+        raise Failure(1, f"no bar of {ours} has values where {reference} has them")
+    message = f"compared {compared} values at {bars} bars with {os.path.basename(reference)}: all equal"
+    print(f"mql-terminal: {message}", file=sys.stderr)
+    TRANSCRIPT.append(message)
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -278,7 +331,12 @@ def main(argv):
             p.add_argument("--set", action="append", default=[])
             p.add_argument("--dll", action="append", default=[], metavar="MODULE=PATH")
             p.add_argument("-o", "--output")
-            p.add_argument("--expect", help="fail unless the program's output matches this regular expression")
+            p.add_argument("--compare-csv", metavar="CSV",
+                           help="with -o: the values must equal this CSV's, bit for bit, at every bar both show")
+            p.add_argument("--expect", help="fail unless the output (the program's and the messages) matches "
+                                            "this regular expression")
+            p.add_argument("--expect-status", type=int,
+                           help="succeed only when the run ends with this status (and --expect matches)")
     args, rest = parser.parse_known_args(argv)
     args.harness_options = rest
     if rest and args.command != "run":
@@ -288,10 +346,21 @@ def main(argv):
             print(build(args.program, args.platform, args.cache, dict(h.split("=", 1) for h in args.header),
                         args.root))
             return 0
-        return run(args)
+        status = run(args)
     except Failure as e:
         print(f"mql-terminal: {e}", file=sys.stderr)
-        return e.status
+        TRANSCRIPT.append(str(e))
+        status = e.status
+    if args.command != "run" or (args.expect is None and args.expect_status is None):
+        return status
+    wanted = 0 if args.expect_status is None else args.expect_status
+    if status != wanted:
+        print(f"mql-terminal: ended with status {status}, expected {wanted}", file=sys.stderr)
+        return 1
+    if args.expect and not re.search(args.expect, "\n".join(TRANSCRIPT), re.M):
+        print(f"mql-terminal: the output does not match {args.expect!r}", file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

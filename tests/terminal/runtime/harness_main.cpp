@@ -244,8 +244,12 @@ void Simulate(Run& run) {
     market.now = run.chart->bars[static_cast<std::size_t>(visible - 1)].time;
     market.tickFraction = ticks > 0 ? 1.0 / ticks : 1.0;
 
+    if (!o.out.empty() && kind != ProgramKind::Indicator) {
+        Fail(2, "-o: " + o.program + " is not an indicator: only indicators have buffers to write");
+    }
     if (kind == ProgramKind::Script) {
         RunStart(*program);
+        std::fprintf(stderr, "mql-terminal: %s ran to the end\n", o.program.c_str());
         return;
     }
     if (!InitProgram(*program)) {
@@ -285,8 +289,10 @@ void Simulate(Run& run) {
         std::fprintf(stderr, "mql-terminal: object %s: type %d at %lld, %.17g\n", name.c_str(), object.type,
                      object.times.empty() ? 0LL : object.times[0], object.prices.empty() ? 0.0 : object.prices[0]);
     }
-    std::fprintf(stderr, "mql-terminal: %s ran on %s to the end: %d bars, %d OnCalculate calls\n", o.program.c_str(),
-                 run.chart->name.c_str(), TheMarket().Visible(*run.chart), st.calculateCalls);
+    std::fprintf(stderr, "mql-terminal: %s ran on %s to the end: %d bars, %d %s calls\n", o.program.c_str(),
+                 run.chart->name.c_str(), TheMarket().Visible(*run.chart),
+                 kind == ProgramKind::Indicator ? st.calculateCalls : st.tickCalls,
+                 kind == ProgramKind::Indicator ? "OnCalculate" : "OnTick");
     DeinitProgram(*program, REASON_REMOVE);
 }
 

@@ -155,6 +155,7 @@ struct ProgramState {
     long long calculatedVersion = -1;
     long long reloadVersion = 0;
     int calculateCalls = 0;
+    int tickCalls = 0;
     std::string comment;
     std::map<std::string, ChartObject> objects;
     std::vector<CustomInstance> customs;  // iCustom instances, the handle is index + 1

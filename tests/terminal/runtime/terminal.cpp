@@ -256,12 +256,15 @@ bool InitProgram(ProgramBase& p) {
 
 void DeinitProgram(ProgramBase& p, int reason) {
     ProgramState& st = p.mqlState_;
+    if (!st.dead && st.initialised) {
+        st.initialised = false;
+        p._UninitReason = reason;
+        if (st.info.onDeinit) Guarded(p, "OnDeinit", [&] { st.info.onDeinit(reason); });
+        st.timerMs = 0;
+    }
+    // The iCustom instances it did not release go with it.
     for (auto& c : st.customs)
         if (c.program) DeinitProgram(*c.program, reason);
-    if (st.dead || !st.initialised) return;
-    p._UninitReason = reason;
-    if (st.info.onDeinit) Guarded(p, "OnDeinit", [&] { st.info.onDeinit(reason); });
-    st.timerMs = 0;
 }
 
 void CalculateIndicator(ProgramBase& p) {
@@ -306,6 +309,7 @@ void RunTick(ProgramBase& p) {
     ProgramState& st = p.mqlState_;
     if (st.dead || !st.info.onTick) return;
     Guarded(p, "OnTick", [&] { st.info.onTick(); });
+    ++st.tickCalls;
 }
 
 void RunStart(ProgramBase& p) {
