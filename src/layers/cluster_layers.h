@@ -221,6 +221,16 @@ inline double CallLayer(Layer layer, const Params& p, double* const* in, double*
 }
 
 
+// Whether a layer's result means its outputs are not the layer's series: for
+// the raw layer a cluster code (its products of coefficients lie in
+// [-1, 1]) or NaN, for the layers above it any negative result or NaN (they
+// pass a lower layer's failure on without writing their outputs). The
+// rolling exports leave NaN at the bars of such windows.
+inline bool IsFailedResult(Layer layer, double result) {
+    if (result != result) return true;
+    return layer == Layer::Raw ? result < -1.0 : result < 0.0;
+}
+
 // Calls the layer's rolling export (GetRollingNDClusterIndexes, ...) over
 // `bars` bars: `pairs` are the ten price series (read only), `outputs` the
 // layer's outputs in its export's order, `bars` elements each. The per-pair

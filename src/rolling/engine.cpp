@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cmath>
 #include <limits>
 
 #include "cluster/nd.h"
@@ -73,7 +72,7 @@ double ComputeBar(Job& job, Window& w, int bar) {
     const int start = bar - count + 1;
     for (int k = 0; k < kPairCount; ++k) std::copy_n(r.pairs[k] + start, count, w.prices[k]);
     const double result = CallLayer(r.layer, r.params, w);
-    const bool failed = IsFailedWindow(r.layer, result);
+    const bool failed = kestrova_layers::IsFailedResult(r.layer, result);
     for (int o = 0; o < job.outputCount; ++o)
         r.outputs[o][bar] = failed ? std::numeric_limits<double>::quiet_NaN() : w.outputs[o][count - 1];
     return result;
@@ -82,7 +81,7 @@ double ComputeBar(Job& job, Window& w, int bar) {
 void Record(Failure& failure, Layer layer, int bar, double result) {
     // Each worker takes bars in increasing order, so its first failure is
     // its earliest.
-    if (failure.bar == INT_MAX && IsFailedWindow(layer, result)) failure = {bar, result};
+    if (failure.bar == INT_MAX && kestrova_layers::IsFailedResult(layer, result)) failure = {bar, result};
 }
 
 void Work(void* context, int worker) {
@@ -95,21 +94,7 @@ void Work(void* context, int worker) {
     }
 }
 
-// The first window alone on the calling thread, so that the spectral table
-// of this count is built once before the workers all ask for it.
-void WarmUp(Job& job) {
-    Window w;
-    const int bar = job.next.load(std::memory_order_relaxed);
-    Record(job.failures[0], job.request.layer, bar, ComputeBar(job, w, bar));
-    job.next.store(bar + 1, std::memory_order_relaxed);
-}
-
 }  // namespace
-
-bool IsFailedWindow(Layer layer, double result) {
-    if (std::isnan(result)) return true;
-    return layer == Layer::Raw ? result < -1.0 : result < 0.0;
-}
 
 double RunRolling(const RollingRequest& request) {
     const int begin = std::max(request.first, request.params.count - 1);
@@ -118,7 +103,6 @@ double RunRolling(const RollingRequest& request) {
     const int workers = ChooseWorkers(request.threads, windows, request.params.count, request.params.mode,
                                       AvailableProcessors());
     Job job{request, kestrova_layers::Info(request.layer).outputCount, {begin}, {}};
-    if (workers > 1) WarmUp(job);
     RunWorkers(workers, Work, &job);
     Failure earliest;
     for (const Failure& f : job.failures)

@@ -28,9 +28,4 @@ struct RollingRequest {
 // The outputs are the same bits for any number of threads.
 double RunRolling(const RollingRequest& request);
 
-// Whether a layer's result means its call failed: the raw layer's cluster
-// codes (its products lie in [-1, 1]) or NaN; for the layers above it any
-// negative result or NaN, after which they write nothing.
-bool IsFailedWindow(kestrova_layers::Layer layer, double result);
-
 }  // namespace kestrova

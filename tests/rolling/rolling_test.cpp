@@ -57,11 +57,7 @@ const LayerCase kLayerCases[] = {
 
 int Outputs(Layer layer) { return Info(layer).outputCount; }
 
-// Whether a layer's result is a failure: its outputs are not the layer's.
-bool Fails(Layer layer, double result) {
-    if (std::isnan(result)) return true;
-    return layer == Layer::Raw ? result < -1.0 : result < 0.0;
-}
+bool Fails(Layer layer, double result) { return kestrova_layers::IsFailedResult(layer, result); }
 
 // One rolling call's guarded arrays: the ten prices and the outputs, `bars`
 // elements each; the outputs start as a pattern that tells them apart.

@@ -1,6 +1,6 @@
 #include "layers.h"
 
-#include <cmath>
+#include <array>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -40,17 +40,30 @@ std::string ParameterText(const LayerSpec& request) {
     return fmt::format("{}", fmt::join(parts, ", "));
 }
 
-double CallLayer(const LayerSpec& request, double* const* in, double* const* out) {
+namespace {
+
+// The outputs in the export's order, from the tool's column order.
+std::array<double*, kestrova_layers::kMaxOutputs> ExportOrder(const LayerSpec& request, double* const* out) {
     const auto& info = request.Info();
-    double* exportOrder[kestrova_layers::kMaxOutputs] = {};
-    for (int c = 0; c < info.outputCount; ++c) exportOrder[info.columns[c]] = out[c];
-    return kestrova_layers::CallLayer(request.layer, request.params, in, exportOrder);
+    std::array<double*, kestrova_layers::kMaxOutputs> exportOrder{};
+    for (int c = 0; c < info.outputCount; ++c) exportOrder[static_cast<std::size_t>(info.columns[c])] = out[c];
+    return exportOrder;
+}
+
+}  // namespace
+
+double CallLayer(const LayerSpec& request, double* const* in, double* const* out) {
+    return kestrova_layers::CallLayer(request.layer, request.params, in, ExportOrder(request, out).data());
+}
+
+double CallRollingLayer(const LayerSpec& request, int bars, int first, int threads, double* const* in,
+                        double* const* out) {
+    return kestrova_layers::CallRollingLayer(request.layer, request.params, bars, first, threads, in,
+                                             ExportOrder(request, out).data());
 }
 
 bool IsFailure(const LayerSpec& request, double result) {
-    if (std::isnan(result)) return true;
-    if (request.layer == Layer::Raw) return IsStatusCode(result);
-    return result < 0.0;
+    return kestrova_layers::IsFailedResult(request.layer, result);
 }
 
 }  // namespace kestrova_cli

@@ -39,9 +39,15 @@ std::string ParameterText(const LayerSpec& request);
 // in the tool's column order. Returns the export's result.
 double CallLayer(const LayerSpec& request, double* const* pairs, double* const* outputs);
 
-// Whether a result means the outputs are not the layer's series: a status
-// code, a NaN, and for the layers above the raw one any negative value (they
-// pass a negative result of a lower layer on without writing their outputs).
+// Calls the layer's rolling export over `bars` bars of the ten price series
+// (only read), computing from bar `first` on with up to `threads` threads;
+// `outputs` are SeriesCount(request) series of `bars` elements in the tool's
+// column order. Returns the export's result.
+double CallRollingLayer(const LayerSpec& request, int bars, int first, int threads, double* const* pairs,
+                        double* const* outputs);
+
+// Whether a result means the outputs are not the layer's series (see
+// kestrova_layers::IsFailedResult).
 bool IsFailure(const LayerSpec& request, double result);
 
 }  // namespace kestrova_cli

@@ -1,12 +1,7 @@
 #include "rolling.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <climits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <cmath>
 
 namespace kestrova_cli {
 namespace {
@@ -42,12 +37,34 @@ private:
     std::vector<double*> outputPointers_;
 };
 
+// The pieces a rolling history with progress is split into: enough for a
+// bar that moves, few enough that starting each call's threads costs little.
+constexpr int kProgressPieces = 20;
+
 SeriesTable EmptyTable(const LayerSpec& request, int rows) {
     SeriesTable table;
     table.names = SeriesNames(request);
     table.times.resize(static_cast<std::size_t>(rows));
     table.columns.assign(table.names.size(), std::vector<double>(static_cast<std::size_t>(rows)));
     return table;
+}
+
+// The earliest window among those ending at bars first ... last whose layer
+// call fails, given the rolling call's result for them (the result of that
+// window). Only the bars whose outputs the rolling call left NaN can be it,
+// and each window is independent, so the first of them whose own call fails
+// is the one.
+// `firstOutput` is the first series the rolling call wrote, bar b at element
+// b - origin.
+LayerFailure EarliestFailure(const PriceTable& prices, const LayerSpec& request, int first, int last,
+                             const std::vector<double>& firstOutput, int origin, double result) {
+    WindowBuffers buffers(request.params.count, SeriesCount(request));
+    for (int bar = first; bar <= last; ++bar) {
+        if (!std::isnan(firstOutput[static_cast<std::size_t>(bar - origin)])) continue;
+        const double own = buffers.Run(prices, request, bar);
+        if (IsFailure(request, own)) return {bar, own};
+    }
+    return {last, result};  // not reached: the rolling call met a failing window
 }
 
 }  // namespace
@@ -59,57 +76,39 @@ LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int 
     const int rows = std::max(lastBar - firstBar + 1, 0);
     const int seriesCount = SeriesCount(request);
     LayerRun run{EmptyTable(request, rows), std::nullopt};
-    std::vector<double> results(static_cast<std::size_t>(rows));
+    if (rows == 0) return run;
 
-    constexpr int kChunk = 8;  // windows claimed at once
-    std::atomic<int> next{0}, done{0}, firstFailure{INT_MAX}, running{0};
-    std::mutex mutex;
-    std::condition_variable finished;
-    const auto worker = [&] {
-        WindowBuffers buffers(count, seriesCount);
-        for (;;) {
-            const int begin = next.fetch_add(kChunk);
-            if (begin >= rows) break;
-            const int end = std::min(begin + kChunk, rows);
-            for (int row = begin; row < end; ++row) {
-                // Rows after a failure are not needed: the earliest failure is reported.
-                if (row > firstFailure.load()) break;
-                const int bar = firstBar + row;
-                const double result = buffers.Run(prices, request, bar);
-                results[row] = result;
-                if (IsFailure(request, result)) {
-                    int seen = firstFailure.load();
-                    while (row < seen && !firstFailure.compare_exchange_weak(seen, row)) {
-                    }
-                    continue;
-                }
-                run.table.times[row] = prices.times[bar];
-                for (int s = 0; s < seriesCount; ++s) run.table.columns[s][row] = buffers.Output(s, count - 1);
-            }
-            done.fetch_add(end - begin);
-        }
-        std::lock_guard lock(mutex);
-        --running;
-        finished.notify_all();
-    };
-
-    const int workers = std::clamp(threads, 1, std::max(1, (rows + kChunk - 1) / kChunk));
-    running = workers;
-    std::vector<std::jthread> pool;
-    for (int t = 0; t < workers; ++t) pool.emplace_back(worker);
-    {
-        std::unique_lock lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running.load() == 0; })) {
-            if (progress) progress(std::min(done.load(), rows), rows);
+    // The library's rolling export writes each window's values at the
+    // window's last bar, so its outputs cover the bars from the first
+    // window's first bar on: row r is element r + count - 1.
+    std::vector<std::vector<double>> outputs(static_cast<std::size_t>(seriesCount),
+                                             std::vector<double>(static_cast<std::size_t>(rows + count - 1)));
+    // With progress to show, the rows go in pieces, one call each.
+    const int pieces = progress ? std::min(rows, kProgressPieces) : 1;
+    for (int piece = 0; piece < pieces; ++piece) {
+        const int begin = static_cast<int>(static_cast<long long>(rows) * piece / pieces);
+        const int end = static_cast<int>(static_cast<long long>(rows) * (piece + 1) / pieces);
+        // The call sees bars firstBar + begin - count + 1 ... firstBar + end - 1
+        // and computes from its bar count - 1 on. It only reads the prices.
+        double* in[kPairCount];
+        double* out[kestrova_layers::kMaxOutputs] = {};
+        for (int p = 0; p < kPairCount; ++p)
+            in[p] = const_cast<double*>(prices.prices[p].data()) + (firstBar + begin - count + 1);
+        for (int c = 0; c < seriesCount; ++c) out[c] = outputs[static_cast<std::size_t>(c)].data() + begin;
+        const double result = CallRollingLayer(request, end - begin + count - 1, count - 1, threads, in, out);
+        if (progress) progress(end, rows);
+        if (result != 0.0) {
+            run.failure = EarliestFailure(prices, request, firstBar + begin, firstBar + end - 1, outputs[0],
+                                          firstBar - count + 1, result);
+            run.table = EmptyTable(request, 0);
+            return run;
         }
     }
-    pool.clear();
-    if (progress) progress(rows, rows);
-
-    if (firstFailure.load() != INT_MAX) {
-        const int row = firstFailure.load();
-        run.failure = LayerFailure{firstBar + row, results[row]};
-        run.table = EmptyTable(request, 0);
+    for (int row = 0; row < rows; ++row) {
+        run.table.times[static_cast<std::size_t>(row)] = prices.times[static_cast<std::size_t>(firstBar + row)];
+        for (int c = 0; c < seriesCount; ++c)
+            run.table.columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(row)] =
+                outputs[static_cast<std::size_t>(c)][static_cast<std::size_t>(row + count - 1)];
     }
     return run;
 }

@@ -22,14 +22,16 @@ struct LayerRun {
     std::optional<LayerFailure> failure;  // the earliest failing window; the table is then empty
 };
 
-// Called now and then from the calling thread with the windows done so far.
+// Called now and then from the calling thread with the windows done so far;
+// with one the history is computed in pieces.
 using ProgressFn = std::function<void(int done, int total)>;
 
 // For every bar b of [firstBar, lastBar] (b >= count - 1): the layer over bars
 // b - count + 1 ... b on fresh copies of the prices, keeping the values of the
 // window's last bar, so row b holds what the layer showed at bar b without
-// looking ahead. Runs on `threads` threads; each window's call is independent,
-// so the output is the same for any number of threads.
+// looking ahead. Computed by the library's rolling export with up to
+// `threads` threads, so the output is the same for any number of threads
+// and the same as the terminal indicators'.
 LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar, int threads,
                         const ProgressFn& progress);
 

@@ -58,6 +58,9 @@ std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, c
 LayerRun RunRolling(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar,
                     const CommandLine& command) {
     ProgressBar bar(fmt::format("{} rolling history", ExportName(request)), !command.quiet);
+    // Without a bar to draw the history runs in one call, on the library's
+    // thread policy alone.
+    if (command.quiet || !ProgressBar::Visible()) return RollingHistory(prices, request, firstBar, lastBar, command.threads, {});
     return RollingHistory(prices, request, firstBar, lastBar, command.threads,
                           [&bar](int done, int total) { bar.Update(done, total); });
 }
