@@ -1,12 +1,14 @@
 // The C boundary: every plain-named export validates its parameters in the
 // documented order, rebases its window so that the routines behind it work
-// from element 0, and calls the routine. Nothing here allocates or throws.
+// from element 0, and calls the routine, all in the library's own
+// floating-point state (InLibraryState). Nothing here allocates or throws.
 #include "kestrova.h"
 
 #include "cluster/nd.h"
 #include "cluster/pair.h"
 #include "cluster/raw.h"
 #include "cluster/signals.h"
+#include "abi/library_state.h"
 #include "abi/validate.h"
 #include "core/storage.h"
 #include "series/correlate.h"
@@ -41,10 +43,12 @@ int CheckPairCall(int32_t channel, int32_t count, double width, double damping, 
 double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, double width,
                             double damping, double scale, const PairSeries& pairs, double* base,
                             double* quote, double* pair) {
-    if (int status = CheckSmoothedCall(count, width, damping)) return status;
-    kestrova::NDLayerScratch ws;
-    return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
-                                             quote, pair, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        kestrova::NDLayerScratch ws;
+        return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
+                                                 quote, pair, ws);
+    });
 }
 
 }  // namespace
@@ -53,53 +57,69 @@ extern "C" {
 
 KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double top,
                                              double bottom, double* series) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    return kestrova::NormRange(end - start, top, bottom, series + start);
+    return kestrova::InLibraryState([&]() -> int32_t {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        return kestrova::NormRange(end - start, top, bottom, series + start);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, double* series) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    return kestrova::NormToTrueMax(end - start, series + start);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        return kestrova::NormToTrueMax(end - start, series + start);
+    });
 }
 
 KESTROVA_API int32_t KESTROVA_CALL NormToHypTan(int32_t start, int32_t end, double* series) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    return kestrova::NormToHypTan(end - start, series + start);
+    return kestrova::InLibraryState([&]() -> int32_t {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        return kestrova::NormToHypTan(end - start, series + start);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, double* first,
                                                     double* second, double* product) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    return kestrova::GetPairCorrLinear(end - start, first + start, second + start, product + start);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        return kestrova::GetPairCorrLinear(end - start, first + start, second + start, product + start);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
                                                    double* second, double* product) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    kestrova::ShapeScratch ws;
-    return kestrova::GetPairCorrShape(end - start, first + start, second + start, product + start, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        kestrova::ShapeScratch ws;
+        return kestrova::GetPairCorrShape(end - start, first + start, second + start, product + start, ws);
+    });
 }
 
 KESTROVA_API int32_t KESTROVA_CALL GetFirstDeriv(int32_t start, int32_t end, double scale,
                                                  double* input, double* output) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    kestrova::DerivScratch ws;
-    return kestrova::GetFirstDeriv(end - start, scale, input + start, output + start, ws);
+    return kestrova::InLibraryState([&]() -> int32_t {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        kestrova::DerivScratch ws;
+        return kestrova::GetFirstDeriv(end - start, scale, input + start, output + start, ws);
+    });
 }
 
 KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, double width,
                                                 double damping, double* series) {
-    if (int status = CheckSmoothedCall(count, width, damping)) return status;
-    kestrova::SmoothingScratch ws;
-    return kestrova::GetSmoothing(count, mode, width, damping, series, ws);
+    return kestrova::InLibraryState([&]() -> int32_t {
+        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        kestrova::SmoothingScratch ws;
+        return kestrova::GetSmoothing(count, mode, width, damping, series, ws);
+    });
 }
 
 KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, double shift,
                                                 double scale, double* input, double* output) {
-    if (int status = kestrova::CheckWindow(start, end)) return status;
-    if (int status = kestrova::CheckShift(shift)) return status;
-    kestrova::DerivScratch ws;
-    return kestrova::GetTaylorSum(end - start, shift, scale, input + start, output + start, ws);
+    return kestrova::InLibraryState([&]() -> int32_t {
+        if (int status = kestrova::CheckWindow(start, end)) return status;
+        if (int status = kestrova::CheckShift(shift)) return status;
+        kestrova::DerivScratch ws;
+        return kestrova::GetTaylorSum(end - start, shift, scale, input + start, output + start, ws);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
@@ -107,11 +127,13 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
     double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
     double* chfIndex, double* jpyIndex) {
-    if (int status = CheckSmoothedCall(count, width, damping)) return status;
-    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    kestrova::RawLayerScratch ws;
-    return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
-                                          {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+        kestrova::RawLayerScratch ws;
+        return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
+                                              {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
@@ -119,11 +141,13 @@ KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
     double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
-    if (int status = CheckNDCall(count, width, damping, shift)) return status;
-    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    kestrova::NDLayerScratch ws;
-    return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
-                                         {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = CheckNDCall(count, width, damping, shift)) return status;
+        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+        kestrova::NDLayerScratch ws;
+        return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
+                                             {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
+    });
 }
 
 KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
@@ -131,11 +155,13 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
     double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
     double* base, double* quote, double* energy) {
-    if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
-    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    kestrova::PairLayerScratch ws;
-    return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
-                                          pair, base, quote, energy, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
+        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+        kestrova::PairLayerScratch ws;
+        return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
+                                              pair, base, quote, energy, ws);
+    });
 }
 
 // The ten members of the per-pair family differ only in their name and pair.
@@ -169,12 +195,14 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote) {
-    if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
-    if (int status = kestrova::CheckSoftening(softening)) return status;
-    const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-    kestrova::SignalsScratch ws;
-    return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
-                                      pairs, pair, base, quote, ws);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
+        if (int status = kestrova::CheckSoftening(softening)) return status;
+        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
+        kestrova::SignalsScratch ws;
+        return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
+                                          pairs, pair, base, quote, ws);
+    });
 }
 
 }  // extern "C"

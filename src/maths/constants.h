@@ -52,11 +52,8 @@ inline constexpr double kLn2Over128Part3 = 0x1.e3b39803f2f6ap-79;  // leaves les
 inline constexpr double k128OverLn2 = 0x1.71547652b82fep+7;
 
 // cos(i/256) and sin(i/256), i = 0 ... 202, each as the nearest double and
-// the nearest double to the rest.
-struct CosSinEntry {
-    double cosHi, cosLo, sinHi, sinLo;
-};
-inline constexpr CosSinEntry kCosSinTable[203] = {
+// the nearest double to the rest: cos high, cos low, sin high, sin low.
+inline constexpr double kCosSinTable[203][4] = {
     {0x1p+0, 0x0p+0, 0x0p+0, 0x0p+0},
     {0x1.ffff000015555p-1, 0x1.27d27df7df7bbp-55, 0x1.ffffaaaaaeeefp-9, -0x1.2b12b0ce9b237p-65},
     {0x1.fffc000155552p-1, 0x1.f4a01a0196daep-55, 0x1.fffeaaaaeeeefp-8, -0x1.e45e2ec67b77cp-62},

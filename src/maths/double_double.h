@@ -23,20 +23,26 @@ inline void FastTwoSum(V a, V b, V& s, V& e) {
 
 // a == hi + lo with hi and lo of at most 26 significant bits (|a| < 2^995).
 template <class V>
-inline void Split(V a, V& hi, V& lo) {
+constexpr void Split(V a, V& hi, V& lo) {
     const V c = a * V(134217729.0);  // 2^27 + 1
     hi = c - (c - a);
     lo = a - hi;
 }
 
-// p + e == a * b exactly (Dekker), barring underflow.
+// p + e == a * b exactly (Dekker), barring underflow, from the splits of a
+// and b.
+template <class V>
+inline void TwoProductOfSplits(V a, V ah, V al, V b, V bh, V bl, V& p, V& e) {
+    p = a * b;
+    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
 template <class V>
 inline void TwoProduct(V a, V b, V& p, V& e) {
     V ah, al, bh, bl;
     Split(a, ah, al);
     Split(b, bh, bl);
-    p = a * b;
-    e = ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+    TwoProductOfSplits(a, ah, al, b, bh, bl, p, e);
 }
 
 }  // namespace kestrova::maths

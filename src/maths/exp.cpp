@@ -7,10 +7,9 @@
 // table, times 2^k. The pair yh + yl lies within kEvaluationError of
 // 2^(j/128) exp(r) relatively (docs/numerics.md).
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 
+#include "maths/bits.h"
 #include "maths/constants.h"
 #include "maths/double_double.h"
 #include "maths/maths.h"
@@ -55,10 +54,7 @@ double Fast(double x) {
     const double error = yh * (kEvaluationError * (1.0 + 0x1p-10));
     const double low = yh + (yl - error), high = yh + (yl + error);
     if (low != high) return std::numeric_limits<double>::quiet_NaN();
-    const std::uint64_t scaleBits = static_cast<std::uint64_t>(k + 1023) << 52;
-    double scale;
-    std::memcpy(&scale, &scaleBits, sizeof scale);
-    return low * scale;  // exact: the result is normal
+    return low * Pow2(k);  // exact: the result is normal
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "maths/multiprecision.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "maths/bits.h"
 
 namespace kestrova::maths {
 namespace {
@@ -55,8 +56,7 @@ bool NotSmaller(const BigFloat& a, const BigFloat& b) {
 BigFloat BigFromDouble(double x, int limbs) {
     BigFloat r = Empty(limbs);
     if (x == 0.0) return r;
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
+    const std::uint64_t bits = Bits(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     int e = biased - 1075;
@@ -208,22 +208,19 @@ double RoundToDouble(const BigFloat& a) {
         if (biased >= 2047) return sign * std::numeric_limits<double>::infinity();
         bits = (static_cast<std::uint64_t>(biased) << 52) | (kept & ((std::uint64_t{1} << 52) - 1));
     }
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return sign * d;
+    return sign * FromBits(bits);
 }
 
 double RoundIfDecided(const BigFloat& y, double error) {
     if (y.sign == 0) return 0.0;
     // A margin of 2^-e >= 4 * error: the truncation of the two sums below
     // (one unit in the last limb) stays inside it.
-    int e;
-    std::frexp(error, &e);
+    const int e = BinaryExponent(error);  // error < 2^e
     BigFloat margin = y;
-    margin.exponent -= -e - 2 > 0 ? -e - 2 : 0;
+    margin.exponent += e + 2 < 0 ? e + 2 : 0;
     const double low = RoundToDouble(Add(y, Negate(margin)));
     const double high = RoundToDouble(Add(y, margin));
-    if (std::memcmp(&low, &high, sizeof low) != 0) return std::numeric_limits<double>::quiet_NaN();
+    if (Bits(low) != Bits(high)) return std::numeric_limits<double>::quiet_NaN();
     return low;
 }
 

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <limits>
 
+#include "maths/bits.h"
 #include "maths/constants.h"
 #include "maths/multiprecision.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int kFirstLimbs = 4;
 
 // One unit in the last limb, relative: 2^(1 - 32 * limbs).
-double Unit(int limbs) { return std::ldexp(1.0, 1 - 32 * limbs); }
+double Unit(int limbs) { return Pow2(1 - 32 * limbs); }
 
 struct Reduced {
     BigFloat r;      // |x| - q * pi/2, |r| <= pi/4 (a little more)
@@ -26,8 +27,7 @@ struct Reduced {
 // contribute multiples of 4 to |x| * 2/pi, the words after less than
 // 2^(53 - s) to its fraction, s being the number of fraction bits kept.
 Reduced Reduce(double x, int limbs) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
+    const std::uint64_t bits = Bits(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased ? std::uint64_t{1} << 52 : 0);
     const int e = (biased ? biased : 1) - 1075;
@@ -79,7 +79,8 @@ Reduced Reduce(double x, int limbs) {
     BigFloat f = BigFromInteger(fraction, fractionLimbs, -s, limbs);
     if (f.sign == 0) return out;  // |x| * 2/pi lies too close to an integer for this window
     // f >= 2^(f.exponent - 1), its absolute error below 2^(53 - s).
-    const double fractionError = std::ldexp(1.0, 53 - s - (f.exponent - 1)) + Unit(limbs);
+    const int lead = f.exponent - 1;  // f >= 2^lead
+    const double fractionError = (53 - s - lead > 0 ? 2.0 : Pow2(53 - s - lead)) + Unit(limbs);
     const BigFloat piOver2 = BigFromWords(kPiOverEightWords, 36, 2, limbs);
     out.r = Mul(f, piOver2);
     out.r.sign = sign;
@@ -133,7 +134,7 @@ double SlowSin(double x) { return SlowTrig(x, true); }
 
 double SlowExp(double x) {
     // exp(x) = 2^k exp(r), r = x - k ln 2, |r| <= 0.35.
-    const double kd = std::nearbyint(x * 0x1.71547652b82fep0);
+    const double kd = (x * 0x1.71547652b82fep0 + 0x1.8p52) - 0x1.8p52;  // to the nearest integer
     const int k = static_cast<int>(kd);
     const std::uint32_t magnitude = static_cast<std::uint32_t>(k < 0 ? -k : k);
     for (int limbs = kFirstLimbs; limbs <= kMaxLimbs; limbs *= 2) {
@@ -142,7 +143,7 @@ double SlowExp(double x) {
         const BigFloat r = Add(BigFromDouble(x, limbs), Negate(kLn2));
         // r's absolute error: ln 2's truncation and the product's (|k ln 2|
         // < 2^10 units each) and the difference's (2 units of 2^10).
-        const double rError = 4 * std::ldexp(Unit(limbs), 10);
+        const double rError = Pow2(12) * Unit(limbs);
         BigFloat term = BigFromDouble(1.0, limbs);
         BigFloat sum = term;
         int terms = 0;

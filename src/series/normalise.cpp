@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kestrova.h"
+#include "maths/maths.h"
 
 namespace kestrova {
 namespace {
@@ -52,7 +53,7 @@ double NormToTrueMax(int n, double* series) {
 std::int32_t NormToHypTan(int n, double* series) {
     for (int i = 0; i < n; ++i) {
         const double v = series[i];
-        const double a = std::exp(v);
+        const double a = maths::Exp(v);
         const double b = 1.0 / a;
         if (std::isfinite(a) && std::isfinite(b) && a != 0.0 && b != 0.0) {
             series[i] = (a - b) / (a + b);

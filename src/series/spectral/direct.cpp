@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/storage.h"
+#include "maths/maths.h"
 #include "series/spectral/weights.h"
 
 namespace kestrova {
@@ -14,9 +15,12 @@ DctFactors::DctFactors(int n)
 
 void DctForward(int n, const double* series, double* spectrum) {
     const DctFactors f(n);
+    double cosines[kMaxBars];
     for (int k = 0; k < n; ++k) {
+        for (int j = 0; j < n; ++j) cosines[j] = f.Argument(j, k);
+        maths::CosInPlace(cosines, n);
         double sum = 0.0;
-        for (int j = 0; j < n; ++j) sum = std::cos(f.Argument(j, k)) * series[j] + sum;
+        for (int j = 0; j < n; ++j) sum = cosines[j] * series[j] + sum;
         spectrum[k] = f.Weight(k) * sum;
     }
 }
@@ -29,9 +33,12 @@ void DctWeight(int n, double width, double damping, double* spectrum) {
 
 void DctInverse(int n, double* series, const double* spectrum) {
     const DctFactors f(n);
+    double cosines[kMaxBars];
     for (int j = 0; j < n; ++j) {
+        for (int k = 0; k < n; ++k) cosines[k] = f.Argument(j, k);
+        maths::CosInPlace(cosines, n);
         double sum = 0.0;
-        for (int k = 0; k < n; ++k) sum = (f.Weight(k) * spectrum[k]) * std::cos(f.Argument(j, k)) + sum;
+        for (int k = 0; k < n; ++k) sum = (f.Weight(k) * spectrum[k]) * cosines[k] + sum;
         series[j] = sum;
     }
 }

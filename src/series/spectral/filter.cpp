@@ -14,15 +14,6 @@ std::atomic<int> forcedLevel{kUnforced};
 
 }  // namespace
 
-bool CpuHasAvx2() {
-    // Also false where the system does not save the AVX registers.
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
 SimdLevel ActiveSimdLevel() {
     const int forced = forcedLevel.load(std::memory_order_relaxed);
     if (forced != kUnforced) return static_cast<SimdLevel>(forced);

@@ -5,11 +5,11 @@
 // run time: AVX2 where the processor has it, SSE2 otherwise.
 #pragma once
 
+#include "maths/cpu.h"
+
 namespace kestrova {
 
 enum class SimdLevel { kSse2, kAvx2 };
-
-bool CpuHasAvx2();
 
 // The instruction set the fast transforms use.
 SimdLevel ActiveSimdLevel();

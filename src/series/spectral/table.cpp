@@ -8,6 +8,7 @@
 #include <cstring>
 #include <thread>
 
+#include "maths/maths.h"
 #include "series/spectral/direct.h"
 #include "series/spectral/weights.h"
 
@@ -80,16 +81,17 @@ std::atomic<std::uint32_t> releases{0};
 
 double* TableData(const Length& length) { return arena + length.offset / sizeof(double); }
 
-// Every entry is the direct transforms' own cos(f.Argument(j, k)).
+// Every entry is the direct transforms' own Cos(f.Argument(j, k)), a row of
+// the panel at a time.
 void FillPanel(double* data, int n, int p) {
     const DctFactors f(n);
     const int rows = CosineTableRows(n);
     double* entry = data + static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * kPanelWidth;
-    for (int j = 0; j < rows; ++j)
-        for (int m = 0; m < kPanelWidth; ++m) {
-            const int k = p * kPanelWidth + m;
-            *entry++ = (j < n && k < n) ? std::cos(f.Argument(j, k)) : 0.0;
-        }
+    for (int j = 0; j < rows; ++j, entry += kPanelWidth) {
+        const int inside = j < n ? std::min(kPanelWidth, n - p * kPanelWidth) : 0;
+        for (int m = 0; m < kPanelWidth; ++m) entry[m] = m < inside ? f.Argument(j, p * kPanelWidth + m) : 0.0;
+        maths::CosInPlace(entry, inside);
+    }
 }
 
 // Fills panels of n's table until none is left to claim, as one of its

@@ -1,6 +1,6 @@
 #include "series/spectral/weights.h"
 
-#include <cmath>
+#include "maths/maths.h"
 
 namespace kestrova {
 
@@ -11,7 +11,7 @@ void SpectralWeightParts(int n, double width, double damping, double* sinc, doub
         const double u = omega * width;
         const double q = omega * omega + 1.0;
         // The 1e-9 in numerator and denominator makes H exactly 1 at u = 0.
-        const double h = (std::sin(u) + 1e-9) / (u + 1e-9);
+        const double h = (maths::Sin(u) + 1e-9) / (u + 1e-9);
         sinc[k] = h;
         denominator[k] = h * h + damping * q;
     }

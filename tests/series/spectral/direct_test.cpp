@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "maths/maths.h"
 #include "series/spectral/direct.h"
 #include "test_support.h"
 
@@ -57,19 +58,19 @@ TEST(Dct, TransformsAndWeightingKeepTheirOperationOrderBitForBit) {
         Series forward(x.size()), inverse(x.size());
         for (int k = 0; k < n; ++k) {
             double sum = 0;
-            for (int j = 0; j < n; ++j) sum = std::cos(((2 * j + 1) * a) * k) * x[static_cast<std::size_t>(j)] + sum;
+            for (int j = 0; j < n; ++j) sum = kestrova::maths::Cos(((2 * j + 1) * a) * k) * x[static_cast<std::size_t>(j)] + sum;
             forward[static_cast<std::size_t>(k)] = (k == 0 ? w0 : w1) * sum;
         }
         for (int j = 0; j < n; ++j) {
             double sum = 0;
             for (int k = 0; k < n; ++k)
-                sum = ((k == 0 ? w0 : w1) * x[static_cast<std::size_t>(k)]) * std::cos(((2 * j + 1) * a) * k) + sum;
+                sum = ((k == 0 ? w0 : w1) * x[static_cast<std::size_t>(k)]) * kestrova::maths::Cos(((2 * j + 1) * a) * k) + sum;
             inverse[static_cast<std::size_t>(j)] = sum;
         }
         Series weighted = x;
         const double width = 0.8, damping = 0.15, step = 6.283185307 / (n - 1);
         for (int k = 0; k < n; ++k) {
-            const double omega = k * step, u = omega * width, h = (std::sin(u) + 1e-9) / (u + 1e-9);
+            const double omega = k * step, u = omega * width, h = (kestrova::maths::Sin(u) + 1e-9) / (u + 1e-9);
             weighted[static_cast<std::size_t>(k)] =
                 (h * weighted[static_cast<std::size_t>(k)]) / (h * h + damping * (omega * omega + 1.0));
         }
@@ -93,7 +94,7 @@ TEST(Dct, OneBasisCosineHasOneCoefficient) {
     for (const auto& c : cases) {
         const kestrova::DctFactors f(c.n);
         Series x(static_cast<std::size_t>(c.n)), spectrum(x.size());
-        for (int j = 0; j < c.n; ++j) x[static_cast<std::size_t>(j)] = std::cos(f.Argument(j, c.k));
+        for (int j = 0; j < c.n; ++j) x[static_cast<std::size_t>(j)] = kestrova::maths::Cos(f.Argument(j, c.k));
         kestrova::DctForward(c.n, x.data(), spectrum.data());
         for (int k = 0; k < c.n; ++k) {
             const double expected = k != c.k ? 0.0 : std::sqrt(c.k == 0 ? c.n : c.n / 2.0);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "maths/maths.h"
 #include "series/spectral/direct.h"
 #include "series/spectral/table.h"
 #include "series/spectral/weights.h"
@@ -34,7 +35,7 @@ TEST(CosineTable, EveryEntryIsTheDirectCosineAndThePaddingIsZero) {
         int wrong = 0;
         for (int j = 0; j < t.rows; ++j)
             for (int k = 0; k < t.panels * kestrova::kPanelWidth; ++k) {
-                const double expected = j < n && k < n ? std::cos(f.Argument(j, k)) : 0.0;
+                const double expected = j < n && k < n ? kestrova::maths::Cos(f.Argument(j, k)) : 0.0;
                 if (!SameBits(t.At(j, k), expected)) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << n;
@@ -104,7 +105,7 @@ TEST(CosineTable, NoTableIsTakenFromAReader) {
     const PinnedCosineTable rebuilt(747, kestrova::WhenFull::kGiveUp);
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(rebuilt.table().data, freed);
-    EXPECT_TRUE(SameBits(rebuilt.table().At(7, 5), std::cos(kestrova::DctFactors(747).Argument(7, 5))));
+    EXPECT_TRUE(SameBits(rebuilt.table().At(7, 5), kestrova::maths::Cos(kestrova::DctFactors(747).Argument(7, 5))));
     EXPECT_EQ(PinnedCosineTable(750).table().data, held[0]->table().data);
 }
 

@@ -1,0 +1,13 @@
+#include "maths/cpu.h"
+
+namespace kestrova {
+
+bool CpuHasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+}  // namespace kestrova
