@@ -8,7 +8,7 @@
 #include "maths/cpu.h"
 #include "maths/maths.h"
 #include "maths/slow_path.h"
-#include "maths/trig_avx2.h"
+#include "maths/trig_batch.h"
 #include "maths/trig_kernel.h"
 
 namespace kestrova::maths {
@@ -56,11 +56,13 @@ struct Sse2Lanes {
 double Cos(double x) { return Trig(x, false); }
 double Sin(double x) { return Trig(x, true); }
 
+void CosInPlaceSse2(double* values, int count) { CosBlocks<Sse2Lanes>(values, count, Cos); }
+
 void CosInPlace(double* values, int count) {
     if (CpuHasAvx2())
         CosInPlaceAvx2(values, count);
     else
-        CosBlocks<Sse2Lanes>(values, count, Cos);
+        CosInPlaceSse2(values, count);
 }
 
 }  // namespace kestrova::maths

@@ -3,7 +3,7 @@
 // alone is compiled with -mavx2 (src/maths/CMakeLists.txt); what it
 // compiles from the kernel has internal linkage.
 
-#include "maths/trig_avx2.h"
+#include "maths/trig_batch.h"
 
 #include <immintrin.h>
 

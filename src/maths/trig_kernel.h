@@ -77,10 +77,11 @@ inline void Evaluate(V th, V tl, const V (&a)[4], const V (&b)[4], V& yh, V& yl)
     yl = e + (ze + (al + ((ae + be) + (bh * sl + (bl * th + (ah * cc + al * m))))));
 }
 
-// y[l] := cos x[l] (or sin x[l]) with decided[l] true, or decided[l] false
-// where the rounding test fails. kCosTiny (kSinTiny) <= |x[l]| < kFastLimit.
+// cos x[l] (or sin x[l]) as signs[l] * (yh + yl) within error[l], for
+// kCosTiny (kSinTiny) <= |x[l]| < kFastLimit; signs holds the sign bits.
 template <class L>
-inline void FastLanes(const double* x, bool isSin, double* y, bool* decided) {
+inline void Approximate(const double* x, bool isSin, typename L::V& yh, typename L::V& yl, typename L::V& error,
+                        typename L::V& signs) {
     using V = typename L::V;
     constexpr int n = L::kLanes;
     const V ax = L::Abs(L::Load(x));
@@ -125,10 +126,19 @@ inline void FastLanes(const double* x, bool isSin, double* y, bool* decided) {
     const V av[4] = {L::Gather(pa, 0), L::Gather(pa, 1), L::Gather(pa, 4), L::Gather(pa, 5)};
     const V bv[4] = {L::Xor(L::Gather(pb, 0), flipB), L::Xor(L::Gather(pb, 1), flipB),
                      L::Xor(L::Gather(pb, 4), flipB), L::Xor(L::Gather(pb, 5), flipB)};
-    V yh, yl;
     Evaluate(th, rl, av, bv, yh, yl);
-    const V error = reductionError + L::Abs(yh) * V(kEvaluationError * (1.0 + 0x1p-10));
-    const V signs = L::Gather(sign, 0);
+    error = reductionError + L::Abs(yh) * V(kEvaluationError * (1.0 + 0x1p-10));
+    signs = L::Gather(sign, 0);
+}
+
+// y[l] := cos x[l] (or sin x[l]) with decided[l] true, or decided[l] false
+// where the rounding test fails; the range as for Approximate.
+template <class L>
+inline void FastLanes(const double* x, bool isSin, double* y, bool* decided) {
+    using V = typename L::V;
+    constexpr int n = L::kLanes;
+    V yh, yl, error, signs;
+    Approximate<L>(x, isSin, yh, yl, error, signs);
     double low[n], high[n];
     L::Store(low, L::Xor(yh + (yl - error), signs));
     L::Store(high, L::Xor(yh + (yl + error), signs));

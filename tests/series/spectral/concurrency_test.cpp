@@ -13,6 +13,7 @@
 
 #include "concurrency.h"
 #include "spectral_support.h"
+#include "maths/maths.h"
 #include "series/smoothing.h"
 #include "series/spectral/direct.h"
 #include "series/spectral/table.h"
@@ -80,7 +81,7 @@ TEST(FastConcurrency, ThreadsFirstCallingAtOnceShareOneTable) {
         int wrong = 0;
         for (int j = 0; j < 750; j += 7)
             for (int k = 0; k < 750; ++k)
-                if (!SameBits(pinned.table().At(j, k), std::cos(f.Argument(j, k)))) ++wrong;
+                if (!SameBits(pinned.table().At(j, k), kestrova::maths::Cos(f.Argument(j, k)))) ++wrong;
         EXPECT_EQ(wrong, 0);
     }
 }

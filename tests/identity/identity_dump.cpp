@@ -1,0 +1,189 @@
+// Runs a fixed set of calls of every export on windows of the real daily
+// closes and writes one line per call: the export, its scalar arguments,
+// the bits of its result and a digest of the bits of every series after the
+// call (with --elements, every element's bits as well). Dumps from the Linux
+// library and from both DLLs must be identical, whatever floating-point
+// state the caller keeps; after every call the caller's MXCSR and x87
+// control word must be what they were.
+//
+//   kestrova_identity_dump PRICES.csv OUTPUT [--set ci|full] [--mxcsr HEX] [--x87 HEX]
+//                          [--elements] [--compare REFERENCE]
+//
+// --mxcsr sets the caller's MXCSR around every call (default 1F80: the
+// power-on state with no flag raised); --x87 loads the x87 control word once
+// (0x27F: the 53-bit precision a host built with the Microsoft compiler
+// runs with). --compare then requires OUTPUT to equal the dump REFERENCE
+// and names the calls that differ. Exit status 1 when a call changed the
+// caller's state or a dump differs.
+#include <xmmintrin.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "export_calls.h"
+#include "fixed_calls.h"
+
+namespace {
+
+using namespace kestrova_calls;
+using kestrova_test::CloseRow;
+
+std::uint64_t BitsOf(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+std::string Hex(double v) {
+    char buffer[20];
+    std::snprintf(buffer, sizeof buffer, "%016" PRIx64, BitsOf(v));
+    return buffer;
+}
+
+struct Digest {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+    void Add(double d) {
+        std::uint64_t b = BitsOf(d);
+        for (int i = 0; i < 8; ++i, b >>= 8) h = (h ^ (b & 0xFF)) * 1099511628211ull;
+    }
+};
+
+unsigned ReadX87ControlWord() {
+    std::uint16_t cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+void LoadX87ControlWord(unsigned value) {
+    const std::uint16_t cw = static_cast<std::uint16_t>(value);
+    __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
+// Runs calls under the caller's MXCSR `mxcsr` and writes their lines.
+class Runner {
+public:
+    Runner(std::FILE* out, unsigned mxcsr, bool elements)
+        : out_(out), mxcsr_(mxcsr), elements_(elements), x87_(ReadX87ControlWord()) {}
+
+    void Run(const Call& c, const std::string& label) {
+        const Export& e = *c.target;
+        BoundCall bound(c);
+        if (!bound.Bind()) return;
+        _mm_setcsr(mxcsr_);
+        const double result = bound.Run();
+        const unsigned csrAfter = _mm_getcsr();
+        _mm_setcsr(0x1F80);
+        const unsigned x87After = ReadX87ControlWord();
+        if (csrAfter != mxcsr_ || x87After != x87_) {
+            std::fprintf(stderr, "%s%s: caller's MXCSR %04X became %04X, x87 control word %04X became %04X\n",
+                         e.name, label.c_str(), mxcsr_, csrAfter, x87_, x87After);
+            stateChanged_ = true;
+        }
+        Digest d;
+        d.Add(result);
+        std::string values;
+        for (std::size_t i = 0; i < e.roles.size(); ++i) {
+            if (KindOf(e.roles[i]) != Kind::Series) continue;
+            for (std::int64_t k = 0; k < c.length; ++k) {
+                const double v = bound.Window(i)[k];
+                d.Add(v);
+                if (elements_) {
+                    values += ' ';
+                    values += Hex(v);
+                }
+            }
+        }
+        std::fprintf(out_, "%s%s -> %s %016" PRIx64 "%s\n", e.name, label.c_str(), Hex(result).c_str(), d.h,
+                     values.c_str());
+        ++calls_;
+    }
+
+    bool StateChanged() const { return stateChanged_; }
+    long Calls() const { return calls_; }
+
+private:
+    std::FILE* out_;
+    unsigned mxcsr_;
+    bool elements_;
+    unsigned x87_;
+    bool stateChanged_ = false;
+    long calls_ = 0;
+};
+
+std::vector<std::string> Lines(const char* path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The number of calls whose lines differ, the first few named.
+long Differences(const char* output, const char* reference) {
+    const std::vector<std::string> got = Lines(output), want = Lines(reference);
+    if (want.empty()) {
+        std::fprintf(stderr, "%s: no reference dump\n", reference);
+        return 1;
+    }
+    long differ = got.size() == want.size() ? 0 : 1;
+    if (differ) std::fprintf(stderr, "%zu calls, the reference has %zu\n", got.size(), want.size());
+    for (std::size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        if (++differ <= 5) std::fprintf(stderr, "differs:\n  %s\n  %s (reference)\n", got[i].c_str(), want[i].c_str());
+    }
+    if (differ) std::fprintf(stderr, "%ld calls differ from %s\n", differ, reference);
+    return differ;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s PRICES.csv OUTPUT [--set ci|full] [--mxcsr HEX] [--x87 HEX] [--elements] [--compare REFERENCE]\n",
+                     argv[0]);
+        return 2;
+    }
+    kestrova_test::CallSet set = kestrova_test::CiCallSet();
+    unsigned mxcsr = 0x1F80;
+    bool elements = false;
+    const char* reference = nullptr;
+    for (int i = 3; i < argc; ++i) {
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (option == "--set" && std::string(value) == "full") set = kestrova_test::FullCallSet(), ++i;
+        else if (option == "--set" && std::string(value) == "ci") ++i;
+        else if (option == "--mxcsr") mxcsr = static_cast<unsigned>(std::strtoul(value, nullptr, 16)), ++i;
+        else if (option == "--x87") LoadX87ControlWord(static_cast<unsigned>(std::strtoul(value, nullptr, 16))), ++i;
+        else if (option == "--elements") elements = true;
+        else if (option == "--compare" && i + 1 < argc) reference = argv[++i];
+        else {
+            std::fprintf(stderr, "unknown option '%s'\n", option.c_str());
+            return 2;
+        }
+    }
+    const std::vector<CloseRow> closes = kestrova_test::ReadCloses(argv[1]);
+    if (closes.size() < 6400) {
+        std::fprintf(stderr, "%s: expected the daily closes of data/ten-pairs-daily.csv\n", argv[1]);
+        return 2;
+    }
+    if (!TableProblems().empty()) {
+        std::fprintf(stderr, "%s", TableProblems().c_str());
+        return 2;
+    }
+    std::FILE* out = std::fopen(argv[2], "w");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+        return 2;
+    }
+    Runner runner(out, mxcsr, elements);
+    for (const Export& e : AllExports())
+        kestrova_test::ForEachCall(e, set, closes, [&](const Call& c, const std::string& label) { runner.Run(c, label); });
+    std::fclose(out);
+    std::fprintf(stderr, "%ld calls\n", runner.Calls());
+    const bool differ = reference && Differences(argv[2], reference) != 0;
+    return runner.StateChanged() || differ ? 1 : 0;
+}
