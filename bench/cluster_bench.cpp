@@ -130,4 +130,29 @@ void BM_RawClusterIndexesAgainstDirect(benchmark::State& state) {
 }
 BENCHMARK(BM_RawClusterIndexesAgainstDirect)->Unit(benchmark::kMicrosecond);
 
+// The raw layer at 750, 749 ... 745 in turn: more lengths than the cosine
+// tables hold, so that every call builds its table; against ten direct
+// smoothings at 750 timed in the same run just before (times_faster).
+void BM_RawFirstCallAtNewCountAgainstDirect(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
+    ClusterInputs in(kCompareCount);
+    constexpr int kDirectRuns = 3;
+    const auto directStart = Clock::now();
+    for (int r = 0; r < kDirectRuns; ++r) benchmark::DoNotOptimize(TenDirectSmoothings(in, *ws));
+    const std::chrono::duration<double> direct = (Clock::now() - directStart) / kDirectRuns;
+    int next = 0;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        in.Restore();
+        benchmark::DoNotOptimize(CallCluster(Layer::Raw, 0, kCompareCount - next, 1, in));
+        benchmark::ClobberMemory();
+        next = (next + 1) % 6;
+    }
+    const std::chrono::duration<double> first = (Clock::now() - start) / static_cast<double>(state.iterations());
+    state.counters["direct_ms"] = direct.count() * 1e3;
+    state.counters["times_faster"] = direct.count() / first.count();
+}
+BENCHMARK(BM_RawFirstCallAtNewCountAgainstDirect)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

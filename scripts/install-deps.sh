@@ -9,7 +9,7 @@
 set -euo pipefail
 [ $# -gt 0 ] || set -- all
 
-native=(g++ cmake make pkg-config python3 libgtest-dev libbenchmark-dev
+native=(g++ cmake make pkg-config python3 libgtest-dev libbenchmark-dev libmpfr-dev
         libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo zip unzip)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
 fuzz=(clang libclang-rt-dev)

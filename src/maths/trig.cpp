@@ -30,25 +30,31 @@ double Trig(double x, bool isSin) {
     return isSin ? SlowSin(x) : SlowCos(x);
 }
 
-// Two doubles in an SSE2 register.
+// Two SSE2 registers side by side: four lanes whose long chains of
+// dependent operations overlap.
 struct Sse2Lanes {
     struct V {
-        __m128d v;
-        V() : v(_mm_setzero_pd()) {}
-        V(__m128d value) : v(value) {}
-        explicit V(double d) : v(_mm_set1_pd(d)) {}
-        friend V operator+(V a, V b) { return _mm_add_pd(a.v, b.v); }
-        friend V operator-(V a, V b) { return _mm_sub_pd(a.v, b.v); }
-        friend V operator*(V a, V b) { return _mm_mul_pd(a.v, b.v); }
-        V operator-() const { return _mm_xor_pd(v, _mm_set1_pd(-0.0)); }
+        __m128d a, b;
+        V() : a(_mm_setzero_pd()), b(a) {}
+        V(__m128d x, __m128d y) : a(x), b(y) {}
+        explicit V(double d) : a(_mm_set1_pd(d)), b(a) {}
+        friend V operator+(V x, V y) { return {_mm_add_pd(x.a, y.a), _mm_add_pd(x.b, y.b)}; }
+        friend V operator-(V x, V y) { return {_mm_sub_pd(x.a, y.a), _mm_sub_pd(x.b, y.b)}; }
+        friend V operator*(V x, V y) { return {_mm_mul_pd(x.a, y.a), _mm_mul_pd(x.b, y.b)}; }
+        V operator-() const { return Xor(*this, V(-0.0)); }
     };
-    static constexpr int kLanes = 2;
-    static V Load(const double* p) { return _mm_loadu_pd(p); }
-    static void Store(double* p, V a) { _mm_storeu_pd(p, a.v); }
-    static V Gather(const double* const (&p)[2], int offset) { return _mm_set_pd(p[1][offset], p[0][offset]); }
-    static V Abs(V a) { return _mm_andnot_pd(_mm_set1_pd(-0.0), a.v); }
-    static V SignBit(V a) { return _mm_and_pd(_mm_set1_pd(-0.0), a.v); }
-    static V Xor(V a, V b) { return _mm_xor_pd(a.v, b.v); }
+    static constexpr int kLanes = 4;
+    static V Load(const double* p) { return {_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
+    static void Store(double* p, V x) {
+        _mm_storeu_pd(p, x.a);
+        _mm_storeu_pd(p + 2, x.b);
+    }
+    static V Gather(const double* const (&p)[4], int offset) {
+        return {_mm_set_pd(p[1][offset], p[0][offset]), _mm_set_pd(p[3][offset], p[2][offset])};
+    }
+    static V Abs(V x) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), x.a), _mm_andnot_pd(_mm_set1_pd(-0.0), x.b)}; }
+    static V SignBit(V x) { return {_mm_and_pd(_mm_set1_pd(-0.0), x.a), _mm_and_pd(_mm_set1_pd(-0.0), x.b)}; }
+    static V Xor(V x, V y) { return {_mm_xor_pd(x.a, y.a), _mm_xor_pd(x.b, y.b)}; }
 };
 
 }  // namespace
