@@ -1,10 +1,12 @@
 // The rolling exports: each checks the layer's parameters as the layer's
-// export does, then hands the whole history to the rolling engine.
+// export does, then hands the whole history to the rolling engine, all in
+// the library's own floating-point state (InLibraryState).
 #include "kestrova.h"
 
 #include <algorithm>
 #include <array>
 
+#include "abi/library_state.h"
 #include "abi/validate.h"
 #include "rolling/engine.h"
 
@@ -18,11 +20,13 @@ using Outputs = std::array<double*, kestrova_layers::kMaxOutputs>;
 
 double Rolling(Layer layer, const Params& params, int32_t bars, int32_t first, int32_t threads, const Pairs& pairs,
                const Outputs& outputs) {
-    if (int status = kestrova::CheckLayer(layer, params)) return status;
-    kestrova::RollingRequest request{layer, params, bars, first, threads, {}, {}};
-    std::copy(pairs.begin(), pairs.end(), request.pairs);
-    std::copy(outputs.begin(), outputs.end(), request.outputs);
-    return kestrova::RunRolling(request);
+    return kestrova::InLibraryState([&]() -> double {
+        if (int status = kestrova::CheckLayer(layer, params)) return status;
+        kestrova::RollingRequest request{layer, params, bars, first, threads, {}, {}};
+        std::copy(pairs.begin(), pairs.end(), request.pairs);
+        std::copy(outputs.begin(), outputs.end(), request.outputs);
+        return kestrova::RunRolling(request);
+    });
 }
 
 Params Smoothing(int32_t count, int32_t mode, double width, double damping) {

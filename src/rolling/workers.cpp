@@ -1,7 +1,6 @@
 #include "rolling/workers.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -14,6 +13,8 @@
 #include <unistd.h>
 #endif
 
+#include "maths/fp_state.h"
+
 namespace kestrova {
 namespace {
 
@@ -21,15 +22,14 @@ struct Worker {
     void (*task)(void*, int);
     void* context;
     int index;
-    const std::fenv_t* environment;
 };
 
-// A started thread computes in the calling thread's floating-point
-// environment (rounding, precision, masks), so that every worker gives the
+// A started thread computes in the library's floating-point state, as the
+// calling thread does inside the export, so that every worker gives the
 // bits the caller would.
 void RunTask(void* argument) {
     const Worker& worker = *static_cast<const Worker*>(argument);
-    std::fesetenv(worker.environment);
+    const maths::FloatingPointScope scope;
     worker.task(worker.context, worker.index);
 }
 
@@ -99,14 +99,12 @@ int AvailableProcessors() {
 
 int RunWorkers(int workers, void (*task)(void* context, int worker), void* context) {
     workers = std::clamp(workers, 1, kMaxWorkers);
-    std::fenv_t environment;
-    std::fegetenv(&environment);
     Worker slots[kMaxWorkers];
     ThreadHandle handles[kMaxWorkers];
     bool started[kMaxWorkers] = {};
     int ran = 1;
     for (int w = 1; w < workers; ++w) {
-        slots[w] = Worker{task, context, w, &environment};
+        slots[w] = Worker{task, context, w};
         started[w] = Start(handles[w], slots[w]);
         ran += started[w] ? 1 : 0;
     }

@@ -40,6 +40,11 @@ inline std::vector<CloseRow> ReadCloses(const std::string& path) {
 
 struct CallSet {
     std::vector<int> counts, starts, modes, channels, windowsFrom;
+    // The rolling exports: their counts, bars = count + rollingExtraBars
+    // (so that rollingExtraBars + 1 windows run), their thread counts.
+    std::vector<int> rollingCounts;
+    int rollingExtraBars;
+    std::vector<int> threads;
     std::vector<std::array<double, 2>> smoothing;  // width, damping
     std::vector<double> shifts, scales, softenings;
     std::vector<std::array<double, 2>> ranges;  // top, bottom
@@ -47,7 +52,7 @@ struct CallSet {
 
 // The set CI runs: every export, four counts up to 750.
 inline CallSet CiCallSet() {
-    return {{10, 37, 100, 750}, {0, 7}, {0, 1}, {1, 4, 10}, {0, 4500},
+    return {{10, 37, 100, 750}, {0, 7}, {0, 1}, {1, 4, 10}, {0, 4500}, {10, 100}, 4, {1, 3},
             {{0.0, 1.0}, {2.0, 0.05}, {0.8, 0.15}}, {0.0, 2.5, -4.0}, {1.0, 100.0}, {0.1, 1e-3},
             {{1.0, -1.0}, {100.0, 0.0}}};
 }
@@ -59,6 +64,9 @@ inline CallSet FullCallSet() {
             {0, 1},
             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
             {0, 1500, 3000, 4500, 5800},
+            {10, 100, 750},
+            20,
+            {1, 3, 8},
             {{0.0, 1.0}, {0.5, 0.01}, {2.0, 0.05}, {0.8, 0.15}, {3.0, 1.0}},
             {0.0, 2.5, -4.0},
             {1.0, 100.0},
@@ -93,11 +101,13 @@ template <class Visit>
 void ForEachCall(const kestrova_calls::Export& e, const CallSet& set, const std::vector<CloseRow>& closes,
                  Visit visit) {
     using kestrova_calls::Role;
+    const std::vector<int>& counts = e.Rolling() ? set.rollingCounts : set.counts;
     std::vector<std::size_t> choices;
     for (Role r : e.roles) {
         switch (r) {
-            case Role::Start: choices.push_back(set.starts.size() * set.counts.size()); break;
-            case Role::Count: choices.push_back(set.counts.size()); break;
+            case Role::Start: choices.push_back(set.starts.size() * counts.size()); break;
+            case Role::Count: choices.push_back(counts.size()); break;
+            case Role::Threads: choices.push_back(set.threads.size()); break;
             case Role::Mode: choices.push_back(set.modes.size()); break;
             case Role::Channel: choices.push_back(set.channels.size()); break;
             case Role::Top: choices.push_back(set.ranges.size()); break;
@@ -122,14 +132,15 @@ void ForEachCall(const kestrova_calls::Export& e, const CallSet& set, const std:
             switch (e.roles[i]) {
                 case Role::Start: {
                     const int start = set.starts[p % set.starts.size()];
-                    const int count = set.counts[p / set.starts.size()];
+                    const int count = counts[p / set.starts.size()];
                     a.ints[i] = start;
                     a.ints[e.IndexOf(Role::End)] = start + count;
                     note("start", start);
                     note("end", start + count);
                     break;
                 }
-                case Role::Count: a.ints[i] = set.counts[p]; note("count", a.ints[i]); break;
+                case Role::Count: a.ints[i] = counts[p]; note("count", a.ints[i]); break;
+                case Role::Threads: a.ints[i] = set.threads[p]; note("threads", a.ints[i]); break;
                 case Role::Mode: a.ints[i] = set.modes[p]; note("mode", a.ints[i]); break;
                 case Role::Channel: a.ints[i] = set.channels[p]; note("channel", a.ints[i]); break;
                 case Role::Top:
@@ -149,6 +160,12 @@ void ForEachCall(const kestrova_calls::Export& e, const CallSet& set, const std:
                 case Role::Softening: a.reals[i] = set.softenings[p]; note("softening", a.reals[i]); break;
                 default: break;
             }
+        }
+        if (e.Rolling()) {  // the history ends rollingExtraBars bars after the first window
+            a.ints[e.IndexOf(Role::Bars)] = a.ints[e.IndexOf(Role::Count)] + set.rollingExtraBars;
+            a.ints[e.IndexOf(Role::FirstBar)] = 0;
+            note("bars", a.ints[e.IndexOf(Role::Bars)]);
+            note("first", 0);
         }
         for (int from : set.windowsFrom) {
             kestrova_calls::Call c;
