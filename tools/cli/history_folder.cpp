@@ -192,19 +192,14 @@ std::optional<Period> PeriodOfFile(const fs::path& path, int pair, PriceField fi
 // Every file's bars must be spaced alike, and as the period when one is asked for.
 void CheckSpacing(const std::string& folder, const std::array<SymbolSeries, kPairCount>& series,
                   std::optional<Period> period) {
-    std::array<Timestamp, kPairCount> spacing{};
-    bool alike = true;
-    for (int p = 0; p < kPairCount; ++p) {
-        spacing[p] = BarSpacing(series[p].times);
-        const auto of = PeriodOfSpacing(spacing[p]);
-        if (period ? of != period : (of != PeriodOfSpacing(spacing[0]) || (!of && spacing[p] != spacing[0]))) {
-            alike = false;
-        }
-    }
-    if (alike) return;
+    // Spacings compare by their period (monthly bars differ in days), else exactly.
+    std::array<std::string, kPairCount> spacing;
+    for (int p = 0; p < kPairCount; ++p) spacing[p] = DescribeSpacing(BarSpacing(series[p].times));
+    const std::string expected = period ? std::string(PeriodName(*period)) : spacing[0];
+    if (std::all_of(spacing.begin(), spacing.end(), [&](const std::string& s) { return s == expected; })) return;
     std::vector<std::string> files;
     for (int p = 0; p < kPairCount; ++p) {
-        files.push_back(fmt::format("{} {}", fs::path(series[p].file).filename().string(), DescribeSpacing(spacing[p])));
+        files.push_back(fmt::format("{} {}", fs::path(series[p].file).filename().string(), spacing[p]));
     }
     if (period) {
         throw InputError(fmt::format("{}: not every file has bars {} apart: {}: expected files of one timeframe",
@@ -221,7 +216,8 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
     const auto files = PairFiles(folder);
     std::array<SymbolSeries, kPairCount> series;
     std::vector<std::string_view> missing;
-    std::array<std::vector<std::string>, kPairCount> otherPeriods;  // files left out by --period, with their timeframe
+    // The files --period leaves out, with their timeframe.
+    std::array<std::vector<std::pair<std::string, std::string>>, kPairCount> otherPeriods;
     for (int p = 0; p < kPairCount; ++p) {
         std::optional<fs::path> chosen;
         for (const auto& path : files[p]) {
@@ -229,8 +225,8 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
             if (options.period) {
                 const auto period = PeriodOfFile(path, p, options.field, read);
                 if (period != options.period) {
-                    otherPeriods[p].push_back(fmt::format("{} {}", path.filename().string(),
-                                                       period ? PeriodName(*period) : "of no timeframe"));
+                    otherPeriods[p].emplace_back(path.filename().string(),
+                                                 period ? PeriodName(*period) : "of no timeframe");
                     continue;
                 }
             }
@@ -251,10 +247,10 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
         std::vector<std::string> others;
         std::set<std::string> periods;
         for (int p = 0; p < kPairCount; ++p) {
-            for (const auto& other : otherPeriods[p]) {
-                if (std::find(missing.begin(), missing.end(), kPairNames[p]) == missing.end()) continue;
-                if (missing.size() <= 2) others.push_back(other);
-                periods.insert(other.substr(other.rfind(' ') + 1));
+            if (std::find(missing.begin(), missing.end(), kPairNames[p]) == missing.end()) continue;
+            for (const auto& [file, period] : otherPeriods[p]) {
+                if (missing.size() <= 2) others.push_back(fmt::format("{} {}", file, period));
+                periods.insert(period);
             }
         }
         if (missing.size() > 2) others.assign(periods.begin(), periods.end());
