@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using kestrova_cli::Timestamp;
 
-constexpr const char* kPairs[10] = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
-                                    "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"};
+using kestrova_cli::kPairNames;
 
 // Writes the wide fixture's prices as ten history exports into `folder`:
 // the file of pair p is named name(p); bar i is at the fixture's date, or
@@ -42,7 +41,7 @@ void WriteExports(const fs::path& folder, const std::function<std::string(int)>&
     }
 }
 
-std::string Plain(int p) { return std::string(kPairs[p]) + ".csv"; }
+std::string Plain(int p) { return std::string(kPairNames[p]) + ".csv"; }
 
 // The texts of an SVG's text elements, character references decoded.
 std::vector<std::string> SvgTexts(const std::string& svg) {
@@ -144,8 +143,8 @@ TEST(Usability, AFolderMixingTimeframesIsRefusedAndPeriodPicksOne) {
 
     // Both timeframes of every pair, told apart by their names ...
     const fs::path named = dir.path() / "named";
-    WriteExports(named, [](int p) { return std::string(kPairs[p]) + "_D1.csv"; });
-    WriteExports(named, [](int p) { return std::string(kPairs[p]) + "60.csv"; }, true);
+    WriteExports(named, [](int p) { return std::string(kPairNames[p]) + "_D1.csv"; });
+    WriteExports(named, [](int p) { return std::string(kPairNames[p]) + "60.csv"; }, true);
     const ToolResult ambiguous = RunTool({"nd", "--history", named.string(), "--count", "30"});
     EXPECT_EQ(ambiguous.exit, 2);
     EXPECT_NE(ambiguous.err.find("second file for EURUSD"), std::string::npos) << ambiguous.err;
@@ -159,7 +158,7 @@ TEST(Usability, AFolderMixingTimeframesIsRefusedAndPeriodPicksOne) {
     // ... or by their bars' spacing when the names state no timeframe.
     const fs::path spaced = dir.path() / "spaced";
     WriteExports(spaced, Plain);
-    WriteExports(spaced, [](int p) { return std::string(kPairs[p]) + " hourly.csv"; }, true);
+    WriteExports(spaced, [](int p) { return std::string(kPairNames[p]) + " hourly.csv"; }, true);
     const ToolResult bySpacing = RunTool({"nd", "--history", spaced.string(), "--count", "30", "--period", "D1"});
     ASSERT_EQ(bySpacing.exit, 0) << bySpacing.err;
     EXPECT_EQ(bySpacing.out, daily.out);
