@@ -22,14 +22,12 @@ namespace {
 constexpr int kMaxThreads = 1024;
 
 // `inner` with its message replaced by "unknown WHAT 'TEXT': expected one of LIST".
-CLI::Validator Named(CLI::Validator inner, std::string typeName, std::string what, std::string list) {
-    return CLI::Validator(
-        [inner, what, list](std::string& text) mutable {
-            const std::string given = text;
-            return inner(text).empty() ? std::string()
-                                       : fmt::format("unknown {} '{}': expected one of {}", what, given, list);
-        },
-        std::move(typeName));
+CLI::Validator Named(CLI::Validator inner, std::string what, std::string list) {
+    return CLI::Validator([inner, what, list](std::string& text) mutable {
+        const std::string given = text;
+        return inner(text).empty() ? std::string()
+                                   : fmt::format("unknown {} '{}': expected one of {}", what, given, list);
+    }, std::string());
 }
 
 // A pair as a symbol or file names it (any case, a broker prefix or suffix),
@@ -45,14 +43,14 @@ const CLI::Validator kPairChannel(
         name = std::to_string(pair + 1);
         return std::string();
     },
-    "PAIR");
+    std::string());
 
 const CLI::Validator kTime(
     [](std::string& text) {
         return ParseTimestamp(text) ? std::string()
                                     : fmt::format("bad time '{}': expected YYYY-MM-DD or 'YYYY-MM-DD HH:MM'", text);
     },
-    "TIME");
+    std::string());
 
 template <typename Table>
 std::string Names(const Table& table) {
@@ -64,7 +62,7 @@ std::string Names(const Table& table) {
 CLI::Validator PriceTransformer() {
     std::map<std::string, PriceField> map;
     for (const auto& [name, field] : kPriceFields) map.emplace(name, field);
-    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "PRICE", "price", Names(kPriceFields));
+    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "price", Names(kPriceFields));
 }
 
 CLI::Validator PeriodTransformer() {
@@ -72,7 +70,7 @@ CLI::Validator PeriodTransformer() {
     for (int p = 0; p <= static_cast<int>(Period::MN1); ++p) {
         map.emplace(PeriodName(static_cast<Period>(p)), static_cast<Period>(p));
     }
-    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "PERIOD", "period", PeriodList());
+    return Named(CLI::CheckedTransformer(map, CLI::ignore_case), "period", PeriodList());
 }
 
 // Any column name of any layer, in any case, spelt as the column is.
@@ -81,7 +79,7 @@ CLI::Validator SeriesName() {
     names.insert(names.end(), kPairNames.begin(), kPairNames.end());
     names.push_back("energy");
     const std::string list = fmt::format("{}", fmt::join(names, ", "));
-    return Named(CLI::IsMember(names, CLI::ignore_case), "NAME", "series", list);
+    return Named(CLI::IsMember(names, CLI::ignore_case), "series", list);
 }
 
 int AllCores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads); }
@@ -105,6 +103,7 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
                                              "((high + low + close) / 3)")
         ->default_str("close")
         ->transform(PriceTransformer())
+        ->type_name("PRICE")
         ->needs(history)
         ->group(group);
     app.add_option("--period", period, fmt::format("Read only the history exports of this timeframe ({}): the one "
@@ -112,6 +111,7 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
                                                    "spacing of their bars",
                                                    PeriodList()))
         ->transform(PeriodTransformer())
+        ->type_name("PERIOD")
         ->needs(history)
         ->group(group);
 }
@@ -174,7 +174,8 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
         sub->add_option("pair", c.request.params.channel,
                         fmt::format("The pair, in any case, with any broker prefix or suffix: {}", PairList()))
             ->required()
-            ->transform(kPairChannel);
+            ->transform(kPairChannel)
+            ->type_name("PAIR");
     }
     AddInputOptions(*sub, c, period);
     AddLayerOptions(*sub, c, layer);
@@ -185,9 +186,13 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
                        ->group(group);
     sub->add_option("--from", c.from, "First bar of the output (a date, or 'YYYY-MM-DD HH:MM')")
         ->check(kTime)
+        ->type_name("TIME")
         ->excludes(window)
         ->group(group);
-    sub->add_option("--to", c.to, "Last bar of the output (a date includes the whole day)")->check(kTime)->group(group);
+    sub->add_option("--to", c.to, "Last bar of the output (a date includes the whole day)")
+        ->check(kTime)
+        ->type_name("TIME")
+        ->group(group);
     sub->add_option("--last", c.last, "Only the last N bars of the output")
         ->check(CLI::PositiveNumber)
         ->excludes(window)
@@ -214,7 +219,10 @@ CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std:
     AddInputOptions(*sub, c, period);
     AddLayerOptions(*sub, c, Layer::ND);
     const char* group = "Output";
-    sub->add_option("--to", c.to, "Bar to report on (default: the last bar)")->check(kTime)->group(group);
+    sub->add_option("--to", c.to, "Bar to report on (default: the last bar)")
+        ->check(kTime)
+        ->type_name("TIME")
+        ->group(group);
     sub->add_option("--days", c.days, "Calendar days shown in the chart")
         ->capture_default_str()
         ->check(CLI::PositiveNumber)
