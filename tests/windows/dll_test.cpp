@@ -442,13 +442,29 @@ TEST(Dll, CallsThroughThePlainNamesGiveTheExpectedResults) {
 
 #ifdef _WIN64
 #define KESTROVA_TEST_THISCALL
-constexpr const char kConstructName[] = "??0CKestrova@@QEAA@XZ";
-constexpr const char kAssignName[] = "??4CKestrova@@QEAAAEAV0@AEBV0@@Z";
 #else
 #define KESTROVA_TEST_THISCALL __thiscall
-constexpr const char kConstructName[] = "??0CKestrova@@QAE@XZ";
-constexpr const char kAssignName[] = "??4CKestrova@@QAEAAV0@ABV0@@Z";
 #endif
+
+// The placeholders of the export list, by ordinal: 1 the constructor, 2 the
+// assignment, 25 the function, 26 the variable.
+struct Placeholder {
+    int ordinal;
+    const char* name;  // as this architecture's Microsoft compiler decorates it
+};
+#ifdef _WIN64
+#define KESTROVA_PLACEHOLDER_ROW(ordinal, name32, name64) {ordinal, name64},
+#else
+#define KESTROVA_PLACEHOLDER_ROW(ordinal, name32, name64) {ordinal, name32},
+#endif
+constexpr Placeholder kPlaceholders[] = {KESTROVA_EXPORT_PLACEHOLDERS(KESTROVA_PLACEHOLDER_ROW)};
+#undef KESTROVA_PLACEHOLDER_ROW
+
+const char* PlaceholderName(int ordinal) {
+    for (const auto& p : kPlaceholders)
+        if (p.ordinal == ordinal) return p.name;
+    return "(no placeholder of this ordinal in the export list)";
+}
 
 // The members as plain function pointers with the member calling convention.
 // gcc's -Wpedantic reports thiscall on a non-member function type, but
@@ -459,12 +475,21 @@ using Construct = void*(KESTROVA_TEST_THISCALL*)(void* self);
 using Assign = void*(KESTROVA_TEST_THISCALL*)(void* self, const void* other);
 #pragma GCC diagnostic pop
 
+TEST(Dll, PlaceholdersAreExportedUnderTheirNamesAndOrdinals) {
+    ASSERT_NE(Dll(), nullptr);
+    for (const auto& p : kPlaceholders) {
+        const FARPROC byName = GetProcAddress(Dll(), p.name);
+        EXPECT_NE(byName, nullptr) << p.name << " is not exported";
+        EXPECT_EQ(GetProcAddress(Dll(), MAKEINTRESOURCEA(p.ordinal)), byName) << p.name;
+    }
+}
+
 TEST(Dll, PlaceholdersBehaveAsDeclared) {
     ASSERT_NE(Dll(), nullptr);
-    const auto fn = Resolve<int (*)()>("?fnKestrova@@YAHXZ");
-    const auto n = reinterpret_cast<const int*>(GetProcAddress(Dll(), "?nKestrova@@3HA"));
-    const auto construct = Resolve<Construct>(kConstructName);
-    const auto assign = Resolve<Assign>(kAssignName);
+    const auto fn = Resolve<int (*)()>(PlaceholderName(25));
+    const auto n = reinterpret_cast<const int*>(GetProcAddress(Dll(), PlaceholderName(26)));
+    const auto construct = Resolve<Construct>(PlaceholderName(1));
+    const auto assign = Resolve<Assign>(PlaceholderName(2));
     ASSERT_NE(fn, nullptr);
     ASSERT_NE(n, nullptr);
     ASSERT_NE(construct, nullptr);
