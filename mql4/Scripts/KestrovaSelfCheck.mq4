@@ -10,10 +10,9 @@
 
 #include <Kestrova.mqh>
 
-// Relative tolerances (absolute below 1). Results made of + - * / and square
-// roots are the same in every build of the library, up to the reading of
-// the 17-digit numbers below; results that go through cos, sin, exp or tanh
-// may differ in the last bits between runtime libraries.
+// Relative tolerances (absolute below 1). Every build of the library gives
+// the same bits (it has its own correctly rounded cos, sin and exp), so the
+// tolerances only allow for the reading of the 17-digit numbers below.
 #define KC_EXACT 1e-12
 #define KC_LOOSE 1e-9
 
