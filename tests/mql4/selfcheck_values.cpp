@@ -243,8 +243,7 @@ bool SplitScript(const std::string& script, std::string& before, std::string& bl
 }
 
 // Lines agree when their text does, or when they differ only in numbers
-// within 1e-12 of each other (relative above 1): values that pass through
-// cos, sin or exp may differ in the last bits between math libraries.
+// within 1e-12 of each other (relative above 1), the script's tolerance.
 bool SameLine(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::istringstream x(a), y(b);

@@ -158,13 +158,9 @@ struct Case {
         CASE(name, (10, 1, -1.0, 1.0, 1.0, PAIRS, THREE_OUTPUTS), KESTROVA_E_WIDTH_NEGATIVE, \
              {{kOut, 0, kSentinel}})
 
-// Cluster values on the varying prices are those of the native library. With
-// mode 0 they are reached through exactly rounded operations only (square
-// roots included) and must agree to the bit; the cosine transform of mode 1
-// and the hyperbolic tangent of the signals go through the platform's
-// cos, sin and exp, which may round differently in the last place.
-constexpr double kTranscendental = 1e-12;
-constexpr double kTanh = 4e-15;
+// Cluster values on the varying prices are those of the native library, to
+// the bit: every operation is exactly rounded, the library's own cos, sin
+// and exp included.
 
 // Each export's cases show that every argument arrives where it belongs
 // (window bounds, the order of the doubles, which series is read and which
@@ -229,16 +225,14 @@ const Case kCases[] = {
     CASE(GetSmoothing, (10, 1, 0.5, 0.0, d.ramp), KESTROVA_E_DAMPING_ZERO, {{kRamp, 0, 1.0}}),
     CASE(GetSmoothing, (10, 1, -1.0, 1.0, d.ramp), KESTROVA_E_WIDTH_NEGATIVE),
     CASE(GetSmoothing, (10, 1, 1.0, -1.0, d.ramp), KESTROVA_E_DAMPING_NEGATIVE),
-    // The spectral mode (7 acts as 1): native values, within a few ulp since
-    // the runtime's cosine and sine may round differently.
+    // The spectral mode (7 acts as 1): native values, bit for bit, since the
+    // library's cosine and sine are its own and correctly rounded.
     CASE(GetSmoothing, (20, 1, 1.5, 0.1, d.ramp), 20,
          {{kRamp, 0, 0.73389168476445299}, {kRamp, 9, 9.1042194589546632}, {kRamp, 19, 18.35701740102137},
-          {kRamp, 20, 21.0}},
-         2e-14),
+          {kRamp, 20, 21.0}}),
     CASE(GetSmoothing, (32, 7, 0.0, 0.25, d.negated), 32,
          {{kNegated, 0, -1.1413462597781046}, {kNegated, 15, -12.799999240833063},
-          {kNegated, 31, -25.258653729166014}},
-         2e-14),
+          {kNegated, 31, -25.258653729166014}}),
 
     // f = 2 * ramp: the first term is 3 * 2, the second is zero.
     CASE(GetTaylorSum, (3, 13, 3.0, 2.0, d.ramp, d.out), 2,
@@ -324,8 +318,7 @@ const Case kCases[] = {
          KESTROVA_E_CHANNEL, {{kOut, 31, kSentinel}}),
     CASE(GetRollingNDIRHTSignals, (32, 0, 0, 9, 20, 0, 0.0, 0.0, 0.0, 1.0, 0.1, PRICES, THREE_OUTPUTS), 0.0,
          {{kOut, 18, kSentinel}, {kOut, 19, -0.88959267603929792}, {kOut1, 25, 0.82863675221781441},
-          {kOut2, 31, 0.82758600766741086}},
-         kTanh),
+          {kOut2, 31, 0.82758600766741086}}),
     CASE(GetRollingNDIRHTSignals, (32, 0, 0, 9, 20, 0, 0.0, 0.0, 0.0, 1.0, 0.0, PRICES, THREE_OUTPUTS),
          KESTROVA_E_SOFTENING, {{kOut, 31, kSentinel}}),
     // Every cluster function on the varying prices, count 30 (element 30
@@ -334,9 +327,9 @@ const Case kCases[] = {
          {{kOut, 0, 0.98686719077852914}, {kOut1, 17, 0.99176414224524934},
           {kOut2, 29, 1}, {kOut3, 29, 0.95811426161770263},
           {kOut4, 0, 0.97093250381770257}, {kOut4, 30, kSentinel}}),
-    CASE(GetRawClusterIndexes, (30, 1, 2.0, 0.05, PRICES, FIVE_OUTPUTS), 0.71228601657218293,
-         {{kOut, 0, 0.98544552217299741}, {kOut3, 29, 0.95653535540341528},
-          {kOut4, 17, 0.98697714208531184}, {kOut4, 30, kSentinel}}, kTranscendental),
+    CASE(GetRawClusterIndexes, (30, 1, 2.0, 0.05, PRICES, FIVE_OUTPUTS), 0.71228601657218216,
+         {{kOut, 0, 0.98544552217299741}, {kOut3, 29, 0.95653535540341561},
+          {kOut4, 17, 0.98697714208531184}, {kOut4, 30, kSentinel}}),
     CASE(GetNDClusterIndexes, (30, 0, 0.0, 0.0, 0.0, 1.0, PRICES, FIVE_OUTPUTS), 0.7172356439065104,
          {{kOut, 17, 0.29371244246059874}, {kOut1, 0, -0.83751751273395714},
           {kOut3, 17, -0.56673287357895663}, {kOut4, 29, 0.68521408492829849},
@@ -391,10 +384,10 @@ const Case kCases[] = {
     CASE(GetNDIRHTSignals, (10, 30, 0, 0.0, 0.0, -1.5, 1.0, 1.0, PRICES, THREE_OUTPUTS), 0.7172356439065104,
          {{kOut, 0, 0.45310070940390595}, {kOut, 17, 0.15248561682670053},
           {kOut1, 29, 0.29276051482612919}, {kOut2, 17, -0.19938145157086498},
-          {kOut2, 30, kSentinel}}, kTanh),
-    CASE(GetNDIRHTSignals, (5, 30, 1, 2.0, 0.05, 0.0, 1.0, 1.0, PRICES, THREE_OUTPUTS), 0.71228601657218293,
-         {{kOut, 29, -0.18633114648121754}, {kOut1, 0, -0.078780298244367261},
-          {kOut2, 17, 0.036470337120276891}, {kOut2, 30, kSentinel}}, kTranscendental),
+          {kOut2, 30, kSentinel}}),
+    CASE(GetNDIRHTSignals, (5, 30, 1, 2.0, 0.05, 0.0, 1.0, 1.0, PRICES, THREE_OUTPUTS), 0.71228601657218216,
+         {{kOut, 29, -0.18633114648125657}, {kOut1, 0, -0.078780298244342795},
+          {kOut2, 17, 0.036470337120277939}, {kOut2, 30, kSentinel}}),
 };
 
 #undef CASE
