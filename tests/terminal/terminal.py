@@ -28,7 +28,7 @@ import translate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNTIME = os.path.join(HERE, "runtime")
-RUNTIME_SOURCES = ["builtins.cpp", "terminal.cpp", "imports.cpp", "library_loader.cpp", "harness_main.cpp"]
+RUNTIME_SOURCES = ["builtins.cpp", "terminal.cpp", "imports.cpp", "platform.cpp", "harness_main.cpp"]
 COMPILERS = {
     "native": "g++",
     "w32": "i686-w64-mingw32-g++-posix",
@@ -250,7 +250,7 @@ def run(args):
         sys.stderr.write(result.stderr)
         sys.stdout.flush()
         status = result.returncode
-        if status not in (0, 2, 5, 6):
+        if status not in (0, 2, 5, 6, 7):
             raise Failure(7, f"the harness crashed (exit status {status})")
         if status != 0:
             return status

@@ -112,6 +112,8 @@ class ProgramFacts:
     inputs: list = dataclasses.field(default_factory=list)  # storage names, in order
     handlers: dict = dataclasses.field(default_factory=dict)  # name -> (file, line)
     types: set = dataclasses.field(default_factory=set)
+    enums: dict = dataclasses.field(default_factory=dict)  # name -> member names
+    forward_defaults: dict = dataclasses.field(default_factory=dict)  # function -> defaults by position
     modules: set = dataclasses.field(default_factory=set)
     customs: set = dataclasses.field(default_factory=set)  # literal iCustom names
 
@@ -132,11 +134,34 @@ class FileTranslator:
     # ---- passes ----
     def collect_types(self):
         sig = significant(self.tokens)
-        for a, b in zip(sig, sig[1:]):
+        for n, (a, b) in enumerate(zip(sig, sig[1:])):
             if self.tokens[a].text in ("struct", "class", "enum") and self.tokens[b].kind == "ident":
                 self.facts.types.add(self.tokens[b].text)
+            if self.tokens[a].text == "enum" and self.tokens[b].kind == "ident":
+                self.facts.enums[self.tokens[b].text] = self.enum_members(sig, n + 2)
         for m in re.finditer(r"typedef[^;]*?(\w+)\s*;", "".join(t.text for t in self.tokens)):
             self.facts.types.add(m.group(1))
+
+    def enum_members(self, sig, k):
+        """The member names of the enumeration whose body starts at sig[k]."""
+        members = []
+        if k >= len(sig) or self.tokens[sig[k]].text != "{":
+            return members
+        depth, expect_name = 0, True
+        for i in sig[k:]:
+            t = self.tokens[i]
+            if t.text in "({[":
+                depth += 1
+            elif t.text in ")}]":
+                depth -= 1
+                if depth == 0:
+                    break
+            elif depth == 1 and t.text == ",":
+                expect_name = True
+            elif depth == 1 and expect_name and t.kind == "ident":
+                members.append(t.text)
+                expect_name = False
+        return members
 
     def is_type(self, word):
         return word in BUILTIN_TYPES or word in RUNTIME_TYPES or word in self.facts.types or word.startswith("ENUM_")
@@ -520,7 +545,7 @@ class FileTranslator:
             if is_input:
                 writable = "extern" in quals and self.facts.version == 4
                 storage = f"mqlinput_{name}"
-                self.facts.inputs.append((name, storage))
+                self.facts.inputs.append((name, storage, type_word))
                 pieces.append(f"{decl_type} {storage}{(' ' + init) if init else '{}'}; "
                               f"{'' if writable else 'const '}{decl_type}& {name} = {storage};")
             elif is_global_const:
@@ -588,6 +613,23 @@ class FileTranslator:
             parts.append(piece.replace("\n", " "))
         return "".join(parts).strip()
 
+    def param_ranges(self, sig, open_k, close_k):
+        """(first, last) significant-token positions of each parameter between
+        the parentheses at sig[open_k] and sig[close_k]."""
+        ranges, start, nest = [], open_k + 1, 0
+        for x in range(open_k + 1, close_k):
+            text = self.tokens[sig[x]].text
+            if text in "([{":
+                nest += 1
+            elif text in ")]}":
+                nest -= 1
+            elif text == "," and nest == 0:
+                ranges.append((start, x - 1))
+                start = x + 1
+        if start <= close_k - 1:
+            ranges.append((start, close_k - 1))
+        return ranges
+
     def function(self, sig, k, j, depth, quals):
         """A function definition or declaration at sig[k]; at the top level a
         declaration without a body is dropped (members may be used before
@@ -611,10 +653,23 @@ class FileTranslator:
             q += 1
         if q >= len(sig):
             return None
+        params = self.param_ranges(sig, j + 2, p)
         if depth == 0 and toks[sig[q]].text == ";":
+            # The defaults move to the definition (a member is declared once).
+            defaults = []
+            for first, last in params:
+                eq = next((x for x in range(first, last + 1) if toks[sig[x]].text == "="), None)
+                defaults.append(self.joined(sig, eq + 1, last + 1) if eq is not None else None)
+            self.facts.forward_defaults[name] = defaults
             for x in range(sig[k], sig[q] + 1):
                 self.out[x] = blank(self.out[x])
             return q + 1
+        defaults = self.facts.forward_defaults.pop(name, None) if depth == 0 else None
+        if defaults and toks[sig[q]].text == "{":
+            for (first, last), default in zip(params, defaults):
+                has = any(toks[sig[x]].text == "=" for x in range(first, last + 1))
+                if default and not has:
+                    self.out[sig[last]] += " = " + default
         if depth == 0 and toks[sig[q]].text == "{" and name in HANDLERS:
             self.facts.handlers[name] = (self.context.display(self.path), toks[sig[j + 1]].line)
         if depth == 0 and "static" in quals:
@@ -746,14 +801,26 @@ def translate_program(main_path, out_dir, headers, root):
                 f'mqlInfo.name = "{facts.name}";', f"mqlInfo.kind = ::mql::ProgramKind::{kind};"]
     for name, value in facts.properties:
         describe.append(f"mqlInfo.Property({cxx_string(name)}, {cxx_string(value)});")
-    for name, storage in facts.inputs:
-        describe.append(f'mqlInfo.Input("{name}", {storage});')
+    for name, storage, type_word in facts.inputs:
+        members = facts.enums.get(type_word)
+        if members:
+            listed = ", ".join(f'{{"{m}", {m}}}' for m in members)
+            describe.append(f'mqlInfo.InputEnum<{type_word}>("{name}", {storage}, {{{listed}}});')
+        else:
+            describe.append(f'mqlInfo.Input("{name}", {storage});')
     binders = {"OnInit": "Init", "OnDeinit": "Deinit", "OnStart": "Start", "OnTick": "Tick", "OnTimer": "Timer",
                "OnCalculate": "Calculate"}
     for handler, (file, line) in facts.handlers.items():
         describe.append(f'#line {line} "{file}"')
         describe.append(f"mqlInfo.{binders[handler]}(this, &{cls}::{handler});")
     describe.append("}")
+    if facts.enums:
+        # EnumToString of the program's own enumerations: their member names.
+        describe.append("template <class E> ::mql::string EnumToString(E value) {")
+        for enum, members in sorted(facts.enums.items()):
+            tests = " ".join(f'if (value == {m}) return ::mql::string("{m}");' for m in members)
+            describe.append(f"if constexpr (std::is_same_v<E, {enum}>) {{ {tests} }}")
+        describe.append("return ::mql::EnumToString(value); }")
     text = "\n".join(lines) + "\n" + body + "\n" + "\n".join(describe) + "\n};\n" + \
         f'::mql::Registration mqlRegistration("{facts.name}", [] () -> std::unique_ptr<::mql::ProgramBase> ' \
         f"{{ return std::make_unique<{cls}>(); }});\n}}\n"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform.h"
 #include "terminal.h"
 
 namespace {
@@ -174,6 +175,7 @@ void Deliver(ProgramBase& p) {
     ++TheMarket().version;
     if (p.mqlState_.info.kind == ProgramKind::Indicator) CalculateIndicator(p);
     else if (p.mqlState_.info.kind == ProgramKind::Expert) RunTick(p);
+    Refresh(p);
     Timers(p);
 }
 
@@ -304,6 +306,7 @@ void* SimulateThread(void* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallCrashReport();
     Run run;
     run.options = Parse(argc, argv);
     Market& market = TheMarket();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "library_loader.h"
+#include "platform.h"
 #include "mql_imports.h"
 #include "terminal.h"
 

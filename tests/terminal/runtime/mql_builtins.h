@@ -78,6 +78,12 @@ void PrintFormat(const string& format, const A&... a) { EmitPrint(FormatText(for
 template <class... A>
 void printf(const string& format, const A&... a) { EmitPrint(FormatText(format, {ToFormatArg(a)...})); }
 
+// The text of an enumeration value: its number (the program's own
+// enumerations give their member names, see the translator).
+template <class E>
+    requires std::is_enum_v<E>
+string EnumToString(E value) { return string(TextOf(static_cast<long long>(value))); }
+
 // ---- conversions and strings ----
 string DoubleToString(double value, int digits = 8);
 string IntegerToString(long_t number, int str_len = 0, ushort fill_symbol = ' ');
@@ -266,6 +272,27 @@ datetime TimeCurrent();
 datetime TimeLocal();
 datetime TimeGMT();
 long_t ChartID();
+// The same symbol and timeframe: the chart is refreshed and its indicators
+// calculated again after the running handler; another one is not modelled.
+bool ChartSetSymbolPeriod(long_t chart_id, const string& symbol, Timeframe period);
+bool PlaySound(const string& filename);
+bool SendNotification(const string& text);
+#if MQL_VERSION == 4
+int TimeYear(datetime t);
+int TimeMonth(datetime t);
+int TimeDay(datetime t);
+int TimeHour(datetime t);
+int TimeMinute(datetime t);
+int TimeSeconds(datetime t);
+int TimeDayOfWeek(datetime t);
+int TimeDayOfYear(datetime t);
+int Year();
+int Month();
+int Day();
+int Hour();
+int Minute();
+int DayOfWeek();
+#endif
 void ChartRedraw(long_t chart_id = 0);
 string ChartSymbol(long_t chart_id = 0);
 int ChartWindowFind();

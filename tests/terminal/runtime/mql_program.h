@@ -50,6 +50,21 @@ struct ProgramInfo {
     void Input(const char* inputName, T& storage) {
         inputs.push_back({inputName, [&storage](const InputValue& v) { AssignInput(storage, v); }});
     }
+    // An enumeration input: by member name or by value.
+    template <class T>
+    void InputEnum(const char* inputName, T& storage, std::vector<std::pair<std::string, T>> members) {
+        inputs.push_back({inputName, [&storage, members](const InputValue& v) {
+                              if (const auto* text = std::get_if<std::string>(&v)) {
+                                  for (const auto& [member, value] : members) {
+                                      if (member == *text) {
+                                          storage = value;
+                                          return;
+                                      }
+                                  }
+                              }
+                              AssignInput(storage, v);
+                          }});
+    }
 
     // Handlers: bound only with the signatures the terminal calls.
     template <class P>
@@ -156,6 +171,7 @@ struct ProgramState {
     long long reloadVersion = 0;
     int calculateCalls = 0;
     int tickCalls = 0;
+    bool refreshRequested = false;  // ChartSetSymbolPeriod on its own chart
     std::string comment;
     std::map<std::string, ChartObject> objects;
     std::vector<CustomInstance> customs;  // iCustom instances, the handle is index + 1

@@ -8,10 +8,12 @@
 #include <concepts>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -117,7 +119,17 @@ public:
     string(const char* s) : text_(s ? s : "") {}
     string(std::string s) : text_(std::move(s)) {}
     string(NullType) {}
-    string(char) = delete;  // a character is a number in MQL; use CharToString
+    // (string)x: a number's text, as Print writes it.
+    template <class T>
+        requires Arithmetic<T>
+    explicit string(T v) : text_(TextOf(v)) {}
+    // (double)s, (int)s: the number the text starts with.
+    template <class T>
+        requires Arithmetic<T>
+    explicit operator T() const {
+        if constexpr (std::is_floating_point_v<T>) return static_cast<T>(std::strtod(text_.c_str(), nullptr));
+        else return static_cast<T>(std::strtoll(text_.c_str(), nullptr, 10));
+    }
 
     const std::string& str() const { return text_; }
     const char* c_str() const { return text_.c_str(); }
@@ -159,6 +171,17 @@ inline std::string TextOf(const char* s) { return s; }
 // the series flag) first; the series flag only reverses indexing. Static
 // arrays keep their size, terminal-owned arrays (indicator buffers,
 // timeseries) are sized by the terminal only.
+// An array index, with the place in the program that used it (for the
+// message of an index out of range).
+struct Index {
+    template <class I>
+        requires std::integral<I> || std::is_enum_v<I>
+    Index(I v, std::source_location where = std::source_location::current())
+        : value(static_cast<long long>(v)), at(where) {}
+    long long value;
+    std::source_location at;
+};
+
 template <class T>
 class Array {
     struct Slot {
@@ -172,10 +195,8 @@ public:
     Array& operator=(const Array&) = delete;
     virtual ~Array() = default;
 
-    template <std::integral I>
-    T& operator[](I i) { return slots_[Physical(static_cast<long long>(i))].value; }
-    template <std::integral I>
-    const T& operator[](I i) const { return slots_[Physical(static_cast<long long>(i))].value; }
+    T& operator[](Index i) { return slots_[Physical(i)].value; }
+    const T& operator[](Index i) const { return slots_[Physical(i)].value; }
 
     int Size() const { return static_cast<int>(slots_.size()); }
     bool Series() const { return series_; }
@@ -215,11 +236,13 @@ protected:
     }
 
 private:
-    std::size_t Physical(long long i) const {
+    std::size_t Physical(const Index& index) const {
+        const long long i = index.value;
         const long long n = static_cast<long long>(slots_.size());
         if (i < 0 || i >= n) {
-            Critical(4002, "array out of range: index " + std::to_string(i) + " of an array of " + std::to_string(n) +
-                               " elements");
+            Critical(4002, std::string("array out of range in '") + index.at.file_name() + "' (line " +
+                               std::to_string(index.at.line()) + "): index " + std::to_string(i) +
+                               " of an array of " + std::to_string(n) + " elements");
         }
         return static_cast<std::size_t>(series_ ? n - 1 - i : i);
     }

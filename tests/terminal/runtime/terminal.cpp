@@ -303,6 +303,16 @@ void RunTimer(ProgramBase& p) {
     ProgramState& st = p.mqlState_;
     if (st.dead || st.timerMs <= 0 || !st.info.onTimer) return;
     Guarded(p, "OnTimer", [&] { st.info.onTimer(); });
+    Refresh(p);
+}
+
+void Refresh(ProgramBase& p) {
+    ProgramState& st = p.mqlState_;
+    if (!st.refreshRequested) return;
+    st.refreshRequested = false;
+    if (st.info.kind != ProgramKind::Indicator) return;
+    st.calculatedVersion = -1;  // calculated again on the same prices
+    CalculateIndicator(p);
 }
 
 void RunTick(ProgramBase& p) {
@@ -430,6 +440,45 @@ datetime TimeCurrent() { return TheMarket().now; }
 datetime TimeLocal() { return TheMarket().now; }
 datetime TimeGMT() { return TheMarket().now; }
 long_t ChartID() { return 1; }
+bool ChartSetSymbolPeriod(long_t, const string& symbol, Timeframe period) {
+    ProgramState& st = State();
+    const bool same = (symbol.str().empty() || symbol.str() == st.symbol->name) &&
+                      (period.value == 0 || period.value == st.period);
+    if (!same) {
+        SetLastError(MQL_VERSION == 4 ? 4051 : 4003);
+        return false;
+    }
+    st.refreshRequested = true;
+    return true;
+}
+bool PlaySound(const string&) { return true; }
+bool SendNotification(const string& text) {
+    EmitPrint("Notification: " + text.str());
+    return true;
+}
+#if MQL_VERSION == 4
+namespace {
+MqlDateTime Parts(datetime t) {
+    MqlDateTime p{};
+    TimeToStruct(t, p);
+    return p;
+}
+}  // namespace
+int TimeYear(datetime t) { return Parts(t).year; }
+int TimeMonth(datetime t) { return Parts(t).mon; }
+int TimeDay(datetime t) { return Parts(t).day; }
+int TimeHour(datetime t) { return Parts(t).hour; }
+int TimeMinute(datetime t) { return Parts(t).min; }
+int TimeSeconds(datetime t) { return Parts(t).sec; }
+int TimeDayOfWeek(datetime t) { return Parts(t).day_of_week; }
+int TimeDayOfYear(datetime t) { return Parts(t).day_of_year; }
+int Year() { return TimeYear(TimeCurrent()); }
+int Month() { return TimeMonth(TimeCurrent()); }
+int Day() { return TimeDay(TimeCurrent()); }
+int Hour() { return TimeHour(TimeCurrent()); }
+int Minute() { return TimeMinute(TimeCurrent()); }
+int DayOfWeek() { return TimeDayOfWeek(TimeCurrent()); }
+#endif
 void ChartRedraw(long_t) {}
 string ChartSymbol(long_t) { return Symbol(); }
 int ChartWindowFind() { return State().info.Has("indicator_separate_window") ? 1 : 0; }

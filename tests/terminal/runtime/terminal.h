@@ -49,6 +49,8 @@ void DeinitProgram(ProgramBase& program, int reason);
 // run; prev_calculated is 0 after a reload.
 void CalculateIndicator(ProgramBase& program);
 void RunTimer(ProgramBase& program);
+// Calculates an indicator again when its handler asked for a chart refresh.
+void Refresh(ProgramBase& program);
 void RunTick(ProgramBase& program);
 void RunStart(ProgramBase& program);
 // Runs a handler as `program`'s: sets the current program for the built-ins.
