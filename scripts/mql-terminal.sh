@@ -44,7 +44,7 @@ configure() {  # configure DIR [cmake options...]: once, quietly
 }
 compile() {  # compile DIR TARGET...
   local dir=$1; shift
-  cmake --build "$dir" -j "$(nproc)" --target "$@" >"$dir/terminal-build.log" 2>&1 ||
+  cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target "$@" >"$dir/terminal-build.log" 2>&1 ||
     { tail -n 30 "$dir/terminal-build.log" >&2; exit 2; }
 }
 mkdir -p "$out"
