@@ -3,12 +3,14 @@
 #
 #   Kestrova-<version>-windows.zip          unpacks into the terminal's data folder
 #   kestrova-<version>-linux-<arch>.tar.gz  the install tree of the native build
-#   SHA256SUMS                              checksums of both
+#   kestrova-<version>-cp*-linux_*.whl       the Python package (docs/python.md)
+#   SHA256SUMS                              checksums of all three
 #
 # The checks: the zip holds exactly the expected files; the two DLLs taken
 # from it pass the Windows test program under wine, each beside the program
 # built for its architecture; the unpacked tarball serves the consumer
-# project (tests/consumer) through find_package and pkg-config.
+# project (tests/consumer) through find_package and pkg-config; the wheel
+# installs into a fresh virtual environment and computes.
 #
 #   bash scripts/bundle.sh
 #       installs what is missing, configures and builds the presets release,
@@ -65,13 +67,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 out=$work/out
 mkdir -p "$out" dist
-rm -f dist/Kestrova-*-windows.zip dist/kestrova-*-linux-*.tar.gz dist/SHA256SUMS
+rm -f dist/Kestrova-*-windows.zip dist/kestrova-*-linux-*.tar.gz dist/kestrova-*.whl dist/SHA256SUMS
 
 # ---- Linux: the install tree -------------------------------------------
 echo "== $linux_name.tar.gz"
 cmake --install "$native" --prefix "$work/$linux_name" --strip >/dev/null
 tar --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+rwX,go=rX \
     -C "$work" -cf - "$linux_name" | gzip -9n >"$out/$linux_name.tar.gz"
+
+# ---- Python: the wheel, its extension built in the native tree -----------
+echo "== the Python wheel"
+scripts/python-package.sh wheel "$native" "$out"
+wheel_name=$(cd "$out" && ls kestrova-*.whl)
 
 # ---- Windows: the terminal's data folder --------------------------------
 echo "== $zip_name"
@@ -98,7 +105,7 @@ find "$zip_root" -exec touch -h -d "@$epoch" {} +
 (cd "$zip_root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
    TZ=UTC zip -q -9 -X -D "$out/$zip_name" -@)
 
-(cd "$out" && sha256sum "$zip_name" "$linux_name.tar.gz" >SHA256SUMS)
+(cd "$out" && sha256sum "$zip_name" "$linux_name.tar.gz" "$wheel_name" >SHA256SUMS)
 
 # ---- Checks ---------------------------------------------------------------
 fail() { echo "bundle check failed: $*" >&2; exit 1; }
@@ -153,6 +160,6 @@ fi
 grep -E 'all checks passed' "$work/consumer.log" | sed 's/^-- /   /'
 
 (cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS"
-mv "$out/$zip_name" "$out/$linux_name.tar.gz" "$out/SHA256SUMS" dist/
+mv "$out/$zip_name" "$out/$linux_name.tar.gz" "$out/$wheel_name" "$out/SHA256SUMS" dist/
 echo "== dist/"
-(cd dist && ls -l "$zip_name" "$linux_name.tar.gz" SHA256SUMS && cat SHA256SUMS)
+(cd dist && ls -l "$zip_name" "$linux_name.tar.gz" "$wheel_name" SHA256SUMS && cat SHA256SUMS)

@@ -2,7 +2,8 @@
 # Installs what the builds and tests need, from Debian's packages. Does
 # nothing when everything is there already.
 #   install-deps.sh [GROUP...]      (default: all)
-# Groups: native (compiler, CMake, test, benchmark and tool libraries),
+# Groups: native (compiler, CMake, test, benchmark and tool libraries, the
+# Python package's build and test packages),
 # windows (the mingw-w64 cross compilers and wine for the Windows DLLs),
 # fuzz (clang with libFuzzer and its sanitizer runtimes, for the fuzz
 # preset; gcc's sanitizer runtimes come with g++), all (every group).
@@ -10,7 +11,9 @@ set -euo pipefail
 [ $# -gt 0 ] || set -- all
 
 native=(g++ cmake make pkg-config python3 libgtest-dev libbenchmark-dev libmpfr-dev
-        libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo zip unzip)
+        libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo zip unzip
+        python3-dev python3-venv python3-pip python3-setuptools python3-wheel pybind11-dev
+        python3-numpy python3-pandas python3-pytest python3-matplotlib)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)
 fuzz=(clang libclang-rt-dev)
 

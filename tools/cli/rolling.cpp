@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "status.h"
+
 namespace kestrova_cli {
 namespace {
 
@@ -124,6 +128,12 @@ LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& request, int la
         for (int s = 0; s < SeriesCount(request); ++s) run.table.columns[s][i] = buffers.Output(s, i);
     }
     return run;
+}
+
+std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, const LayerFailure& failure) {
+    const TimeFormat format = ChooseTimeFormat(prices.times);
+    return fmt::format("{} on the {} bars ending {}: {}", ExportName(request), request.params.count,
+                       FormatTimestamp(prices.times[failure.bar], format), DescribeResult(failure.result));
 }
 
 }  // namespace kestrova_cli

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "layers.h"
 #include "price_table.h"
@@ -38,5 +39,8 @@ LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int 
 // One call over the count bars ending at `lastBar`: all count values of
 // every series, as the layer returns them on that bar.
 LayerRun SingleWindow(const PriceTable& prices, const LayerSpec& request, int lastBar);
+
+// "GetNDClusterIndexes on the 100 bars ending 2024-03-01: status -3: ..."
+std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, const LayerFailure& failure);
 
 }  // namespace kestrova_cli

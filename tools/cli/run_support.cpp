@@ -49,12 +49,6 @@ int FirstBarAtOrAfter(const PriceTable& prices, const std::string& time) {
     return time.empty() ? 0 : FirstBarAtOrAfter(prices, *ParseTimestamp(time));
 }
 
-std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, const LayerFailure& failure) {
-    const TimeFormat format = ChooseTimeFormat(prices.times);
-    return fmt::format("{} on the {} bars ending {}: {}", ExportName(request), request.params.count,
-                       FormatTimestamp(prices.times[failure.bar], format), DescribeResult(failure.result));
-}
-
 LayerRun RunRolling(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar,
                     const CommandLine& command) {
     ProgressBar bar(fmt::format("{} rolling history", ExportName(request)), !command.quiet);

@@ -27,9 +27,6 @@ int LastBarAtOrBefore(const PriceTable& prices, const std::string& time);
 int FirstBarAtOrAfter(const PriceTable& prices, Timestamp time);
 int FirstBarAtOrAfter(const PriceTable& prices, const std::string& time);
 
-// "GetNDClusterIndexes on the 100 bars ending 2024-03-01: status -3: ..."
-std::string FailureMessage(const PriceTable& prices, const LayerSpec& request, const LayerFailure& failure);
-
 // The rolling history of bars [firstBar, lastBar] with a progress bar.
 LayerRun RunRolling(const PriceTable& prices, const LayerSpec& request, int firstBar, int lastBar,
                     const CommandLine& command);
