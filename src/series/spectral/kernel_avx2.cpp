@@ -11,9 +11,10 @@ namespace {
 struct Avx2 {
     using Vec = __m256d;
     static constexpr int kLanes = 4;
-    // As many series as keep their sums in the 16 vector registers of
-    // 64-bit code, or the 8 of 32-bit code.
-    static constexpr int kGroup = sizeof(void*) == 8 ? 4 : 2;
+    // As many series as keep their forward sums, or their inverse sums, in
+    // the 16 vector registers of 64-bit code or the 8 of 32-bit code.
+    static constexpr int kGroup = sizeof(void*) == 8 ? 5 : 2;
+    static constexpr int kInverseGroup = sizeof(void*) == 8 ? 10 : 3;
 
     KESTROVA_SIMD_TARGET static Vec Zero() { return _mm256_setzero_pd(); }
     KESTROVA_SIMD_TARGET static Vec Load(const double* p) { return _mm256_loadu_pd(p); }

@@ -10,9 +10,10 @@ namespace {
 struct Sse2 {
     using Vec = __m128d;
     static constexpr int kLanes = 2;
-    // As many series as keep their sums in the 16 vector registers of
-    // 64-bit code, or the 8 of 32-bit code.
+    // As many series as keep their forward sums, or their inverse sums, in
+    // the 16 vector registers of 64-bit code or the 8 of 32-bit code.
     static constexpr int kGroup = sizeof(void*) == 8 ? 2 : 1;
+    static constexpr int kInverseGroup = sizeof(void*) == 8 ? 10 : 5;
 
     static Vec Zero() { return _mm_setzero_pd(); }
     static Vec Load(const double* p) { return _mm_loadu_pd(p); }

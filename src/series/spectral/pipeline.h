@@ -3,7 +3,8 @@
 // KESTROVA_SIMD_TARGET (the function attribute that enables its
 // instructions) and a traits class Isa with
 //   Vec, kLanes (doubles per Vec, dividing kRowBlock and kPanelWidth),
-//   kGroup (series per pass over the table, 1 to 4), Zero, Load, Store,
+//   kGroup and kInverseGroup (series swept together in the forward and in
+//   the inverse transform, at least 1), Zero, Load, Store,
 //   Broadcast, Mul, Add (IEEE double lanes, unaligned memory) and
 //   Transpose (a kLanes x kLanes block of Vecs, rows to columns).
 // Everything here is in an unnamed namespace: each instruction set gets its
@@ -30,6 +31,8 @@
 #error "define KESTROVA_SIMD_TARGET and the Isa traits before including this file"
 #endif
 
+#include <type_traits>
+
 #include "series/spectral/kernel.h"
 #include "series/spectral/table.h"
 
@@ -44,111 +47,101 @@ KESTROVA_SIMD_TARGET inline double InverseCoefficient(const SpectralJob& job, in
     return job.factors.Weight(k) * weighted;
 }
 
-// Up to four series of one length. Lanes are coefficients in the forward
-// sums and rows in the inverse sums (a block of rows is turned into columns
-// on the way); the series share every table read and every turn. The
-// inverse sums go to the caller's arrays, those of a block of rows that
-// straddles n to a small block of the kernel's own.
+// What a pass keeps for each of its series: the forward sums of the
+// current panel, its coefficients (each broadcast to every lane) and the
+// inverse sums of the block of rows that straddles n (the others go to the
+// caller's arrays).
+template <class Isa>
+struct PassState {
+    alignas(32) double forwardSums[kSeriesPerPass][kPanelWidth];
+    typename Isa::Vec coefficients[kSeriesPerPass][kPanelWidth];
+    alignas(32) double tails[kSeriesPerPass][kRowBlock];
+};
+
+// G series of a pass, from series `first` on. Lanes are coefficients in the
+// forward sums and rows in the inverse sums (a block of rows is turned into
+// columns on the way); the series share every table read and every turn.
 //
-// Step(p) for p = 0 ... panels-1 in turn, then Finish(): overlapped (a lone
-// series), panel p's forward sums run alongside panel p-1's inverse terms;
-// otherwise each panel's inverse terms follow its forward sums, while the
-// panel is still in cache.
+// A sweep runs down the rows of one panel adding its forward terms, or the
+// inverse terms of its coefficients, or both for two panels; the pass cuts
+// it into chunks of rows, each swept for every group of the pass in turn,
+// so that the chunk of the table stays in the core's nearest cache.
 template <class Isa, int G>
-class Panels {
+class Group {
     using Vec = typename Isa::Vec;
     static constexpr int kLanes = Isa::kLanes;
     static constexpr int kRowVecs = kPanelWidth / kLanes;
-    static constexpr bool kOverlap = G == 1;
 
 public:
-    KESTROVA_SIMD_TARGET void Bind(const SpectralJob& job, double* const* series, double* const* sums) {
-        job_ = &job;
-        t_ = job.table;
-        series_ = series;
-        sums_ = sums;
-        wholeBlocks_ = t_->n / kLanes * kLanes;
-        for (int s = 0; s < G; ++s) {
-            for (int j = 0; j < wholeBlocks_; ++j) sums_[s][j] = 0.0;
-            for (int r = 0; r < kLanes; ++r) tail_[s][r] = 0.0;
-            for (int m = 0; m < kPanelWidth; ++m) coefficients_[s][m] = Isa::Zero();
-        }
-    }
+    // Rows per step of a sweep: two blocks for a lone series, whose few
+    // forward sums would otherwise wait on one another. Chunks of a sweep
+    // start at multiples of it.
+    static constexpr int kStepRows = G == 1 ? 2 * kLanes : kLanes;
 
-    KESTROVA_SIMD_TARGET void Step(int p) {
-        if constexpr (kOverlap) {
-            if (p == 0)
-                Sweep<true, false>(0, 0);
-            else
-                Sweep<true, true>(p, p - 1);
-            Weigh(p);
-        } else {
-            Sweep<true, false>(p, 0);
-            Weigh(p);
-            Sweep<false, true>(0, p);
-        }
-    }
+    KESTROVA_SIMD_TARGET Group(const SpectralJob& job, double* const* series, double* const* sums,
+                               PassState<Isa>& state, int first)
+        : job_(job),
+          t_(*job.table),
+          series_(series + first),
+          sums_(sums + first),
+          forwardSums_(state.forwardSums + first),
+          coefficients_(state.coefficients + first),
+          tails_(state.tails + first),
+          wholeBlocks_(t_.n / kLanes * kLanes) {}
 
-    // Only now: every forward sweep read the original series.
-    KESTROVA_SIMD_TARGET void Finish() {
-        if constexpr (kOverlap) Sweep<false, true>(0, t_->panels - 1);
-        for (int s = 0; s < G; ++s) {
-            for (int j = 0; j < wholeBlocks_; ++j) series_[s][j] = sums_[s][j];
-            for (int j = wholeBlocks_; j < t_->n; ++j) series_[s][j] = tail_[s][j - wholeBlocks_];
-        }
-    }
-
-private:
+    // Rows [begin, end) of a sweep; end is a multiple of kStepRows or n.
+    // The forward sums carry on from the chunk before (from +0.0 at row 0).
     template <bool kForward, bool kInverse>
-    KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel) {
-        const double* fp = t_->Panel(forwardPanel);
-        const double* ip = t_->Panel(inversePanel);
+    KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel, int begin, int end) const {
+        const double* fp = t_.Panel(forwardPanel);
+        const double* ip = t_.Panel(inversePanel);
         Vec acc[G][kRowVecs];
+        if constexpr (kForward) {
 #pragma GCC unroll 8
-        for (int s = 0; s < G; ++s)
+            for (int s = 0; s < G; ++s)
 #pragma GCC unroll 8
-            for (int v = 0; v < kRowVecs; ++v) acc[s][v] = Isa::Zero();
+                for (int v = 0; v < kRowVecs; ++v)
+                    acc[s][v] = begin == 0 ? Isa::Zero() : Isa::Load(&forwardSums_[s][v * kLanes]);
+        }
         // The forward sums take rows below n only, and so do the inverse
         // sums: the padded rows' results would never be read.
-        int j = 0;
-        for (; j + kStepRows <= wholeBlocks_; j += kStepRows) {
+        const int blocksEnd = end < wholeBlocks_ ? end : wholeBlocks_;
+        int j = begin;
+        for (; j + kStepRows <= blocksEnd; j += kStepRows) {
             if constexpr (kForward) ForwardRows<kStepRows>(fp, j, acc);
             if constexpr (kInverse) {
 #pragma GCC unroll 8
                 for (int b = 0; b < kStepRows; b += kLanes) InverseBlock<false>(ip, j + b);
             }
         }
-        for (; j < wholeBlocks_; j += kLanes) {
+        for (; j < blocksEnd; j += kLanes) {
             if constexpr (kForward) ForwardRows<kLanes>(fp, j, acc);
             if constexpr (kInverse) InverseBlock<false>(ip, j);
         }
         if constexpr (kForward) {
-            for (int r = j; r < t_->n; ++r) ForwardRow(fp, r, acc);
+            for (int r = j; r < end; ++r) ForwardRow(fp, r, acc);
 #pragma GCC unroll 8
             for (int s = 0; s < G; ++s)
 #pragma GCC unroll 8
                 for (int v = 0; v < kRowVecs; ++v) Isa::Store(&forwardSums_[s][v * kLanes], acc[s][v]);
         }
         if constexpr (kInverse) {
-            if (j < t_->n) InverseBlock<true>(ip, j);
+            if (j < end) InverseBlock<true>(ip, j);
         }
     }
 
     // Coefficients beyond n are 0: their terms add +-0.0 onto sums that
     // started at +0.0, which changes no bit.
-    KESTROVA_SIMD_TARGET void Weigh(int panel) {
+    KESTROVA_SIMD_TARGET void Weigh(int panel) const {
         for (int s = 0; s < G; ++s)
             for (int m = 0; m < kPanelWidth; ++m) {
                 const int k = panel * kPanelWidth + m;
-                const double c = k < t_->n ? InverseCoefficient(*job_, k, forwardSums_[s][m]) : 0.0;
+                const double c = k < t_.n ? InverseCoefficient(job_, k, forwardSums_[s][m]) : 0.0;
                 coefficients_[s][m] = Isa::Broadcast(&c);
             }
     }
 
-    // Rows per step of a sweep: two blocks for a lone series, whose few
-    // forward sums would otherwise wait on one another.
-    static constexpr int kStepRows = G == 1 ? 2 * kLanes : kLanes;
-
+private:
     template <int kRows>
     KESTROVA_SIMD_TARGET void ForwardRows(const double* panel, int j, Vec (&acc)[G][kRowVecs]) const {
         if constexpr (G == 1) {
@@ -168,7 +161,7 @@ private:
         Vec entries[kRowVecs];
 #pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) entries[v] = Isa::Load(row + v * kLanes);
-#pragma GCC unroll 8
+#pragma GCC unroll 16
         for (int s = 0; s < G; ++s) {
             const Vec x = Isa::Broadcast(series_[s] + j);
 #pragma GCC unroll 8
@@ -180,10 +173,10 @@ private:
     // the panel's coefficients one after the other; kTail: the block that
     // straddles n.
     template <bool kTail>
-    KESTROVA_SIMD_TARGET void InverseBlock(const double* panel, int j) {
+    KESTROVA_SIMD_TARGET void InverseBlock(const double* panel, int j) const {
         Vec sum[G];
-#pragma GCC unroll 8
-        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tail_[s] : sums_[s] + j);
+#pragma GCC unroll 16
+        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tails_[s] : sums_[s] + j);
 #pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) {
             Vec columns[kLanes];
@@ -191,56 +184,113 @@ private:
             for (int r = 0; r < kLanes; ++r) columns[r] = Isa::Load(panel + (j + r) * kPanelWidth + v * kLanes);
             Isa::Transpose(columns);
 #pragma GCC unroll 8
-            for (int s = 0; s < G; ++s)
-#pragma GCC unroll 8
-                for (int c = 0; c < kLanes; ++c)
+            for (int c = 0; c < kLanes; ++c)
+#pragma GCC unroll 16
+                for (int s = 0; s < G; ++s)
                     sum[s] = Isa::Add(Isa::Mul(coefficients_[s][v * kLanes + c], columns[c]), sum[s]);
         }
-#pragma GCC unroll 8
-        for (int s = 0; s < G; ++s) Isa::Store(kTail ? tail_[s] : sums_[s] + j, sum[s]);
+#pragma GCC unroll 16
+        for (int s = 0; s < G; ++s) Isa::Store(kTail ? tails_[s] : sums_[s] + j, sum[s]);
     }
 
-    const SpectralJob* job_ = nullptr;
-    const CosineTable* t_ = nullptr;
-    double* const* series_ = nullptr;
-    double* const* sums_ = nullptr;
-    int wholeBlocks_ = 0;  // rows in whole blocks of kLanes
-    alignas(32) double forwardSums_[G][kPanelWidth] = {};
-    alignas(32) double tail_[G][kLanes] = {};
-    Vec coefficients_[G][kPanelWidth];  // each broadcast to every lane
+    const SpectralJob& job_;
+    const CosineTable& t_;
+    double* const* series_;
+    double* const* sums_;
+    double (*forwardSums_)[kPanelWidth];
+    Vec (*coefficients_)[kPanelWidth];
+    double (*tails_)[kRowBlock];
+    int wholeBlocks_;  // rows in whole blocks of kLanes
 };
 
-// One pass over the table for `count` <= kSeriesPerPass series: the full
-// groups of Isa::kGroup and a last group of R (0: none).
-template <class Isa, int R>
-KESTROVA_SIMD_TARGET void FilterPass(const SpectralJob& job, double* const* series, double* const* sums, int count) {
-    constexpr int G = Isa::kGroup;
-    Panels<Isa, G> full[kSeriesPerPass / G];
-    Panels<Isa, (R > 0 ? R : 1)> last;
-    const int fullGroups = count / G;
-    for (int g = 0; g < fullGroups; ++g) full[g].Bind(job, series + g * G, sums + g * G);
-    if constexpr (R > 0) last.Bind(job, series + fullGroups * G, sums + fullGroups * G);
-    for (int p = 0; p < job.table->panels; ++p) {
-        for (int g = 0; g < fullGroups; ++g) full[g].Step(p);
-        if constexpr (R > 0) last.Step(p);
+// Runs f(Group<Isa, size>) for 1 <= size <= kMax.
+template <class Isa, int kMax, class F>
+KESTROVA_SIMD_TARGET void WithGroupOf(int size, F&& f) {
+    if constexpr (kMax >= 1) {
+        if (size == kMax) return f(std::integral_constant<int, kMax>{});
+        WithGroupOf<Isa, kMax - 1>(size, f);
     }
-    for (int g = 0; g < fullGroups; ++g) full[g].Finish();
-    if constexpr (R > 0) last.Finish();
+}
+
+// Rows of the table swept for every group of a pass before the next rows:
+// 96 rows of two panels are 12 KiB, which stay in the core's first-level
+// cache while each group reads them.
+constexpr int kChunkRows = 96;
+
+// One pass over the table for `count` <= kSeriesPerPass series. Overlapped
+// (a lone series), panel p's forward sums run alongside panel p-1's
+// inverse terms in one sweep, so that the two halves fill each other's
+// waits for results. Otherwise each panel's inverse terms follow its
+// forward sums, while the panel is still in cache, and the series go into
+// groups of their own sizes for the two halves: as many as keep their
+// forward sums, or their inverse sums, in the vector registers.
+template <class Isa>
+KESTROVA_SIMD_TARGET void FilterPass(const SpectralJob& job, double* const* series, int count) {
+    static_assert(kChunkRows % (2 * Isa::kLanes) == 0);
+    PassState<Isa> state;
+    const int n = job.table->n;
+    const int wholeBlocks = n / Isa::kLanes * Isa::kLanes;
+    for (int s = 0; s < count; ++s) {
+        for (int j = 0; j < wholeBlocks; ++j) job.sums[s][j] = 0.0;
+        for (int r = 0; r < kRowBlock; ++r) state.tails[s][r] = 0.0;
+    }
+    // Near equal groups of at most kMax series each.
+    const auto groups = [count](int kMax, auto&& f) {
+        const int number = (count + kMax - 1) / kMax;
+        for (int g = 0, first = 0; g < number; ++g) {
+            const int size = (count - first) / (number - g);
+            f(first, size);
+            first += size;
+        }
+    };
+    const auto sweep = [&]<bool kForward, bool kInverse>(int forwardPanel, int inversePanel) {
+        constexpr int kMax = kForward ? Isa::kGroup : Isa::kInverseGroup;
+        for (int begin = 0; begin < n; begin += kChunkRows) {
+            const int end = begin + kChunkRows < n ? begin + kChunkRows : n;
+            groups(kMax, [&](int first, int size) {
+                WithGroupOf<Isa, kMax>(size, [&](auto g) {
+                    Group<Isa, decltype(g)::value>(job, series, job.sums, state, first)
+                        .template Sweep<kForward, kInverse>(forwardPanel, inversePanel, begin, end);
+                });
+            });
+        }
+    };
+    const auto weigh = [&](int panel) {
+        for (int s = 0; s < count; ++s) Group<Isa, 1>(job, series, job.sums, state, s).Weigh(panel);
+    };
+    const int panels = job.table->panels;
+    if (count == 1) {
+        const Group<Isa, 1> lone(job, series, job.sums, state, 0);
+        for (int p = 0; p <= panels; ++p) {
+            if (p == 0)
+                lone.template Sweep<true, false>(0, 0, 0, n);
+            else if (p < panels)
+                lone.template Sweep<true, true>(p, p - 1, 0, n);
+            else
+                lone.template Sweep<false, true>(0, p - 1, 0, n);
+            if (p < panels) lone.Weigh(p);
+        }
+    } else {
+        for (int p = 0; p < panels; ++p) {
+            sweep.template operator()<true, false>(p, 0);
+            weigh(p);
+            sweep.template operator()<false, true>(0, p);
+        }
+    }
+    // Only now: every forward sweep read the original series.
+    for (int s = 0; s < count; ++s) {
+        for (int j = 0; j < wholeBlocks; ++j) series[s][j] = job.sums[s][j];
+        for (int j = wholeBlocks; j < n; ++j) series[s][j] = state.tails[s][j - wholeBlocks];
+    }
 }
 
 template <class Isa>
 KESTROVA_SIMD_TARGET void FilterAll(const SpectralJob& job) {
     static_assert(kRowBlock % Isa::kLanes == 0 && kPanelWidth % Isa::kLanes == 0);
-    static_assert(Isa::kGroup >= 1 && Isa::kGroup <= 4);
+    static_assert(Isa::kGroup >= 1 && Isa::kInverseGroup >= 1);
     for (int first = 0; first < job.seriesCount; first += kSeriesPerPass) {
         const int left = job.seriesCount - first;
-        const int count = left < kSeriesPerPass ? left : kSeriesPerPass;
-        double* const* series = job.series + first;
-        const int rest = count % Isa::kGroup;
-        if (rest == 0) FilterPass<Isa, 0>(job, series, job.sums, count);
-        if constexpr (Isa::kGroup > 1) if (rest == 1) FilterPass<Isa, 1>(job, series, job.sums, count);
-        if constexpr (Isa::kGroup > 2) if (rest == 2) FilterPass<Isa, 2>(job, series, job.sums, count);
-        if constexpr (Isa::kGroup > 3) if (rest == 3) FilterPass<Isa, 3>(job, series, job.sums, count);
+        FilterPass<Isa>(job, job.series + first, left < kSeriesPerPass ? left : kSeriesPerPass);
     }
 }
 
