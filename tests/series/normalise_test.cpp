@@ -113,6 +113,32 @@ TEST(Normalise, ScanStartingValuesTakePartInTheRange) {
     EXPECT_NEAR(u[9], 0.0, 1e-15);
 }
 
+TEST(Normalise, TrueMaxFindsTheLargestMagnitudeAtEveryPlace) {
+    // Lengths leaving every remainder of blocks of four, the extreme of
+    // either sign at every index.
+    for (int n : {10, 11, 12, 13, 17})
+        for (int at = 0; at < n; ++at)
+            for (double extreme : {8.0, -8.0}) {
+                std::vector<double> v(static_cast<std::size_t>(n));
+                for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = i % 2 ? 0.5 : -0.25;
+                v[static_cast<std::size_t>(at)] = extreme;
+                Guarded s(v);
+                ASSERT_EQ(NormToTrueMax(0, n, s.data()), 8.0) << n << " " << at << " " << extreme;
+                EXPECT_EQ(s[at], extreme / 8.0);
+                const int other = at == 0 ? 1 : 0;
+                EXPECT_EQ(s[other], v[static_cast<std::size_t>(other)] / 8.0);
+            }
+}
+
+TEST(Normalise, TrueMaxAfterANaNTakesTheMinimumOfTheElementsAfterIt) {
+    // -9 comes before the NaN: the minimum restarts after it, so the
+    // divisor is the maximum 6, not 9.
+    Guarded s(std::vector<double>{5, -9, kNaN, 3, 4, 6, 1, 2, 0.5, 2});
+    EXPECT_EQ(NormToTrueMax(0, 10, s.data()), 6.0);
+    EXPECT_EQ(s[1], -1.5);
+    EXPECT_TRUE(std::isnan(s[2]));
+}
+
 TEST(Normalise, NaNInsideTheWindowRestartsTheMinimumAndStaysNaN) {
     std::vector<double> v{5, 1, kNaN, 3, 4, 6, 7, 8, 9, 2};
     Guarded s(v);
