@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "abi/positional_call.h"
 #include "abi/statuses.h"
 #include "abi/validate.h"
 #include "cli/history_folder.h"
@@ -33,27 +34,8 @@ using kestrova_cli::PriceTable;
 
 // ---- Exports --------------------------------------------------------------
 
-// One call's arguments by parameter position.
-struct Args {
-    std::vector<std::int32_t> ints;
-    std::vector<double> reals;
-    std::vector<double*> series;
-};
-
-template <typename T> T Pick(const Args& a, std::size_t i);
-template <> std::int32_t Pick<std::int32_t>(const Args& a, std::size_t i) { return a.ints[i]; }
-template <> double Pick<double>(const Args& a, std::size_t i) { return a.reals[i]; }
-template <> double* Pick<double*>(const Args& a, std::size_t i) { return a.series[i]; }
-
-template <typename R, typename... P, std::size_t... I>
-double CallWith(R(KESTROVA_CALL* fn)(P...), const Args& a, std::index_sequence<I...>) {
-    return static_cast<double>(fn(Pick<P>(a, I)...));
-}
-
-template <typename R, typename... P>
-double CallExport(R(KESTROVA_CALL* fn)(P...), const Args& a) {
-    return CallWith(fn, a, std::index_sequence_for<P...>{});
-}
+using kestrova::CallExport;
+using Args = kestrova::PositionalArgs;
 
 struct Export {
     std::string name;
@@ -126,7 +108,7 @@ double Call(const std::string& name, const py::list& arguments) {
     if (arguments.size() != target->params.size())
         throw py::type_error(name + " takes " + std::to_string(target->params.size()) + " arguments");
     const std::size_t n = target->params.size();
-    Args a{std::vector<std::int32_t>(n), std::vector<double>(n), std::vector<double*>(n)};
+    Args a;
     for (std::size_t i = 0; i < n; ++i) {
         const std::string& type = target->params[i].first;
         const py::handle value = arguments[i];

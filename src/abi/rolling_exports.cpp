@@ -29,15 +29,6 @@ double Rolling(Layer layer, const Params& params, int32_t bars, int32_t first, i
     });
 }
 
-Params Smoothing(int32_t count, int32_t mode, double width, double damping) {
-    Params p;
-    p.count = count;
-    p.mode = mode;
-    p.width = width;
-    p.damping = damping;
-    return p;
-}
-
 }  // namespace
 
 #define KESTROVA_ROLLING_PAIRS eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy
@@ -49,8 +40,9 @@ KESTROVA_API double KESTROVA_CALL GetRollingRawClusterIndexes(
     double damping, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
-    return Rolling(Layer::Raw, Smoothing(count, mode, width, damping), bars, first, threads,
-                   {KESTROVA_ROLLING_PAIRS}, {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex});
+    const Params p{.count = count, .mode = mode, .width = width, .damping = damping};
+    return Rolling(Layer::Raw, p, bars, first, threads, {KESTROVA_ROLLING_PAIRS},
+                   {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex});
 }
 
 KESTROVA_API double KESTROVA_CALL GetRollingNDClusterIndexes(
@@ -59,11 +51,10 @@ KESTROVA_API double KESTROVA_CALL GetRollingNDClusterIndexes(
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
     double* chfIndex, double* jpyIndex) {
-    Params p = Smoothing(count, mode, width, damping);
-    p.shift = shift;
-    p.scale = scale;
-    return Rolling(Layer::ND, p, bars, first, threads,
-                   {KESTROVA_ROLLING_PAIRS}, {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex});
+    const Params p{.count = count, .mode = mode, .width = width, .damping = damping, .shift = shift,
+                   .scale = scale};
+    return Rolling(Layer::ND, p, bars, first, threads, {KESTROVA_ROLLING_PAIRS},
+                   {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex});
 }
 
 KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexPair(
@@ -72,12 +63,10 @@ KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexPair(
     double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote,
     double* energy) {
-    Params p = Smoothing(count, mode, width, damping);
-    p.channel = channel;
-    p.shift = shift;
-    p.scale = scale;
-    return Rolling(Layer::Pair, p, bars, first, threads,
-                   {KESTROVA_ROLLING_PAIRS}, {pair, base, quote, energy, nullptr});
+    const Params p{.channel = channel, .count = count, .mode = mode, .width = width, .damping = damping,
+                   .shift = shift, .scale = scale};
+    return Rolling(Layer::Pair, p, bars, first, threads, {KESTROVA_ROLLING_PAIRS},
+                   {pair, base, quote, energy, nullptr});
 }
 
 KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexFamily(
@@ -85,11 +74,10 @@ KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexFamily(
     double width, double damping, double scale, double* eurusd, double* gbpusd, double* usdchf,
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair) {
-    Params p = Smoothing(count, mode, width, damping);
-    p.channel = channel;
-    p.scale = scale;
-    return Rolling(Layer::PerPair, p, bars, first, threads,
-                   {KESTROVA_ROLLING_PAIRS}, {base, quote, pair, nullptr, nullptr});
+    const Params p{.channel = channel, .count = count, .mode = mode, .width = width, .damping = damping,
+                   .scale = scale};
+    return Rolling(Layer::PerPair, p, bars, first, threads, {KESTROVA_ROLLING_PAIRS},
+                   {base, quote, pair, nullptr, nullptr});
 }
 
 KESTROVA_API double KESTROVA_CALL GetRollingNDIRHTSignals(
@@ -98,13 +86,10 @@ KESTROVA_API double KESTROVA_CALL GetRollingNDIRHTSignals(
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf,
     double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair, double* base,
     double* quote) {
-    Params p = Smoothing(count, mode, width, damping);
-    p.channel = channel;
-    p.shift = shift;
-    p.scale = scale;
-    p.softening = softening;
-    return Rolling(Layer::Signals, p, bars, first, threads,
-                   {KESTROVA_ROLLING_PAIRS}, {pair, base, quote, nullptr, nullptr});
+    const Params p{.channel = channel, .count = count, .mode = mode, .width = width, .damping = damping,
+                   .shift = shift, .scale = scale, .softening = softening};
+    return Rolling(Layer::Signals, p, bars, first, threads, {KESTROVA_ROLLING_PAIRS},
+                   {pair, base, quote, nullptr, nullptr});
 }
 
 }  // extern "C"

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "abi/positional_call.h"
 #include "kestrova.h"
 #include "kestrova_export_table.h"
 
@@ -65,34 +66,16 @@ inline constexpr NamedRole kRoles[] = {
     {"quote", Role::Output}, {"energy", Role::Output},
 };
 
-inline constexpr std::size_t kMaxParams = 26;
+inline constexpr std::size_t kMaxParams = kestrova::kMaxExportParams;
 
 // The arguments of one call, by parameter position.
-struct Args {
-    std::array<std::int32_t, kMaxParams> ints{};
-    std::array<double, kMaxParams> reals{};
-    std::array<double*, kMaxParams> series{};
-};
-
-template <typename T> T Pick(const Args& a, std::size_t i);
-template <> inline std::int32_t Pick<std::int32_t>(const Args& a, std::size_t i) { return a.ints[i]; }
-template <> inline double Pick<double>(const Args& a, std::size_t i) { return a.reals[i]; }
-template <> inline double* Pick<double*>(const Args& a, std::size_t i) { return a.series[i]; }
+using Args = kestrova::PositionalArgs;
+using kestrova::CallExport;
 
 template <typename T> constexpr Kind KindOfType() {
     if constexpr (std::is_same_v<T, std::int32_t>) return Kind::Int;
     else if constexpr (std::is_same_v<T, double>) return Kind::Real;
     else return Kind::Series;
-}
-
-template <typename R, typename... P, std::size_t... I>
-double CallWith(R(KESTROVA_CALL* fn)(P...), const Args& a, std::index_sequence<I...>) {
-    return static_cast<double>(fn(Pick<P>(a, I)...));
-}
-
-template <typename R, typename... P>
-double CallExport(R(KESTROVA_CALL* fn)(P...), const Args& a) {
-    return CallWith(fn, a, std::index_sequence_for<P...>{});
 }
 
 template <typename R, typename... P>
