@@ -31,7 +31,10 @@ protected:
         mpfr_inits2(4000, pi, v, w, static_cast<mpfr_ptr>(nullptr));
         mpfr_const_pi(pi, MPFR_RNDN);
     }
-    void TearDown() override { mpfr_clears(pi, v, w, static_cast<mpfr_ptr>(nullptr)); }
+    void TearDown() override {
+        mpfr_clears(pi, v, w, static_cast<mpfr_ptr>(nullptr));
+        mpfr_free_cache();
+    }
     // |a + b + c - v| <= bound, and a, b of at most `bits` significant bits.
     void ExpectSplit(double a, double b, double c, int bits, double bound) {
         for (double part : {a, b}) {

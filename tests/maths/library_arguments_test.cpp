@@ -4,9 +4,10 @@
 // the recorders below (-Wl,--wrap, tests/maths/CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
-#include <set>
+#include <vector>
 
 #include "fixed_calls.h"
 #include "mpfr_reference.h"
@@ -17,24 +18,30 @@ extern "C" double __real__ZN8kestrova5maths3ExpEd(double);
 
 namespace {
 
+// The rolling exports call from threads of their own.
 std::mutex recorded;
-std::set<double> sineArguments, expArguments;
+std::vector<double> sineArguments, expArguments;
+
+void Distinct(std::vector<double>& xs) {
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+}
+
+void Record(std::vector<double>& xs, double x) {
+    const std::lock_guard<std::mutex> lock(recorded);
+    xs.push_back(x);
+    if (xs.size() >= (std::size_t{1} << 22) && xs.size() == xs.capacity()) Distinct(xs);
+}
 
 }  // namespace
 
 extern "C" double __wrap__ZN8kestrova5maths3SinEd(double x) {
-    {
-        const std::lock_guard<std::mutex> lock(recorded);
-        sineArguments.insert(x);
-    }
+    Record(sineArguments, x);
     return __real__ZN8kestrova5maths3SinEd(x);
 }
 
 extern "C" double __wrap__ZN8kestrova5maths3ExpEd(double x) {
-    {
-        const std::lock_guard<std::mutex> lock(recorded);
-        expArguments.insert(x);
-    }
+    Record(expArguments, x);
     return __real__ZN8kestrova5maths3ExpEd(x);
 }
 
@@ -42,8 +49,9 @@ namespace {
 
 using namespace kestrova_test;
 
-long Misses(Fn f, const std::set<double>& xs, double (*ours)(double)) {
-    const std::vector<double> all(xs.begin(), xs.end());
+// Checks each distinct argument once.
+long Misses(Fn f, std::vector<double> all, double (*ours)(double)) {
+    Distinct(all);
     std::atomic<long> misses{0};
     ParallelFor(all.size(), [&](std::size_t i) {
         const double want = CorrectlyRounded(f, all[i]), got = ours(all[i]);
@@ -64,7 +72,6 @@ TEST(CorrectRounding, EverySineAndExponentialOfTheFixedCalls) {
     // The recorders are live: the weighting and the tanh paths ran.
     ASSERT_GT(sineArguments.size(), 1000u);
     ASSERT_GT(expArguments.size(), 1000u);
-    std::printf("%zu sine and %zu exponential arguments\n", sineArguments.size(), expArguments.size());
     EXPECT_EQ(Misses(Fn::Sin, sineArguments, __real__ZN8kestrova5maths3SinEd), 0);
     EXPECT_EQ(Misses(Fn::Exp, expArguments, __real__ZN8kestrova5maths3ExpEd), 0);
 }

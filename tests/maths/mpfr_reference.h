@@ -63,13 +63,15 @@ inline bool SameDouble(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
-// Runs body(i) for i < count on all cores.
+// Runs body(i) for i < count on all cores; each thread frees MPFR's caches
+// of its own before it ends.
 inline void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body) {
     const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> pool;
     for (std::size_t t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
             for (std::size_t i = t; i < count; i += threads) body(i);
+            mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
         });
     for (auto& th : pool) th.join();
 }

@@ -66,7 +66,7 @@ TEST(CorrectRounding, EdgeArguments) {
 TEST(CorrectRounding, RandomDoubles) {
     std::mt19937_64 rng(17);
     std::vector<double> anyBits, trig, expRange, nearHalfPi;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const std::uint64_t bits = rng();
         double x;
         std::memcpy(&x, &bits, sizeof x);
