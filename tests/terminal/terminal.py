@@ -89,8 +89,9 @@ class Cache:
         fcntl.flock(self.lock, fcntl.LOCK_UN)
 
 
-def runtime_objects(cache, platform, version):
-    folder = os.path.join(cache.root, f"runtime-{platform}-mql{version}")
+def runtime_objects(cache, platform, version, flags):
+    tag = hashlib.sha256(" ".join(flags).encode()).hexdigest()[:8] if flags else "plain"
+    folder = os.path.join(cache.root, f"runtime-{platform}-mql{version}-{tag}")
     os.makedirs(folder, exist_ok=True)
     headers = [os.path.join(RUNTIME, f) for f in os.listdir(RUNTIME) if f.endswith(".h")]
     objects = []
@@ -98,8 +99,8 @@ def runtime_objects(cache, platform, version):
         src = os.path.join(RUNTIME, source)
         obj = os.path.join(folder, source.replace(".cpp", ".o"))
         if not os.path.exists(obj) or os.path.getmtime(obj) < newest(headers + [src]):
-            args = [COMPILERS[platform], *COMMON, *platform_flags(platform), f"-DMQL_VERSION={version}", "-Wall",
-                    "-Wextra", "-Werror", "-I", RUNTIME, "-c", src, "-o", obj + ".tmp"]
+            args = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}",
+                    "-Wall", "-Wextra", "-Werror", "-I", RUNTIME, "-c", src, "-o", obj + ".tmp"]
             status, output = run_compiler(args)
             if status != 0:
                 raise Failure(4, f"the harness runtime does not compile:\n{output}")
@@ -108,13 +109,13 @@ def runtime_objects(cache, platform, version):
     return objects
 
 
-def compile_program(cache, platform, version, cpp):
+def compile_program(cache, platform, version, cpp, flags):
     """Compiles a translated program; the object is reused while the
     translation and the runtime headers are unchanged."""
     with open(cpp, encoding="utf-8") as f:
         text = f.read()
     includes = re.findall(r'#include "([^"]+)"', text)
-    digest = hashlib.sha256(text.encode())
+    digest = hashlib.sha256((" ".join(flags) + "\n" + text).encode())
     for inc in sorted(set(includes)):
         path = inc if os.path.isabs(inc) else os.path.join(os.path.dirname(cpp), inc)
         if os.path.exists(path):
@@ -127,7 +128,7 @@ def compile_program(cache, platform, version, cpp):
     obj = os.path.join(os.path.dirname(cpp), f"{os.path.basename(cpp)}.{digest.hexdigest()[:16]}.o")
     if os.path.exists(obj):
         return obj
-    args = [COMPILERS[platform], *COMMON, *platform_flags(platform), f"-DMQL_VERSION={version}", *STRICT,
+    args = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}", *STRICT,
             "-isystem", RUNTIME, "-c", cpp, "-o", obj + ".tmp"]
     status, output = run_compiler(args)
     if status != 0:
@@ -139,7 +140,7 @@ def compile_program(cache, platform, version, cpp):
     return obj
 
 
-def build(program, platform, cache_dir, headers, root):
+def build(program, platform, cache_dir, headers, root, flags=()):
     """Translates and compiles the program and every indicator it names in
     iCustom; returns the harness executable."""
     program = os.path.abspath(program)
@@ -163,17 +164,18 @@ def build(program, platform, cache_dir, headers, root):
                 cpp, facts = translate.translate_program(path, unit_dir, headers, root)
             except translate.TranslationError as e:
                 raise Failure(3, str(e)) from None
-            objects.append(compile_program(cache, platform, version, cpp))
+            objects.append(compile_program(cache, platform, version, cpp, list(flags)))
             for custom in sorted(facts.customs):
                 found = find_indicator(custom, path, version)
                 if found:
                     pending.append(found)
-        objects += runtime_objects(cache, platform, version)
+        objects += runtime_objects(cache, platform, version, list(flags))
         exe = os.path.join(out_dir, "harness" + ("" if platform == "native" else ".exe"))
         stamp = exe + ".objects"
         listed = "\n".join(sorted(objects))
         if not (os.path.exists(exe) and os.path.exists(stamp) and open(stamp).read() == listed):
-            status, output = run_compiler([COMPILERS[platform], *objects, "-o", exe + ".tmp", *link_flags(platform)])
+            status, output = run_compiler([COMPILERS[platform], *objects, "-o", exe + ".tmp", *flags,
+                                           *link_flags(platform)])
             if status != 0:
                 raise Failure(4, f"linking the harness failed:\n{output}")
             os.replace(exe + ".tmp", exe)
@@ -215,7 +217,7 @@ def to_windows_path(path, platform):
 
 def run(args):
     headers = dict(h.split("=", 1) for h in args.header)
-    exe = build(args.program, args.platform, args.cache, headers, args.root)
+    exe = build(args.program, args.platform, args.cache, headers, args.root, args.cxxflag)
     work = os.path.join(os.path.abspath(args.cache), "runs", f"{os.getpid()}")
     os.makedirs(work, exist_ok=True)
     try:
@@ -323,6 +325,8 @@ def main(argv):
         p.add_argument("--cache", required=True, help="folder for the translations and compiled harnesses")
         p.add_argument("--header", action="append", default=[], metavar="MODULE=HEADER")
         p.add_argument("--root", default=os.getcwd())
+        p.add_argument("--cxxflag", action="append", default=[],
+                       help="a flag for compiling and linking the harness (a sanitizer's, for one)")
         if name == "run":
             p.add_argument("--files", required=True, help="the native kestrova_terminal_files tool")
             p.add_argument("--history", required=True)
@@ -344,7 +348,7 @@ def main(argv):
     try:
         if args.command == "build":
             print(build(args.program, args.platform, args.cache, dict(h.split("=", 1) for h in args.header),
-                        args.root))
+                        args.root, args.cxxflag))
             return 0
         status = run(args)
     except Failure as e:

@@ -61,8 +61,9 @@ struct NullType {
 };
 inline constexpr NullType kNull{};
 
-// Seconds since 1970-01-01 00:00 (8 bytes).
-class datetime {
+// Seconds since 1970-01-01 00:00 (8 bytes). Packed, so that it may sit in a
+// packed structure (MqlRates) at any address.
+class __attribute__((packed)) datetime {
 public:
     constexpr datetime() = default;
     template <std::integral I>
@@ -78,8 +79,8 @@ private:
     long_t value_ = 0;
 };
 
-// 0x00BBGGRR; -1 is clrNONE.
-class color {
+// 0x00BBGGRR; -1 is clrNONE. Packed, as datetime.
+class __attribute__((packed)) color {
 public:
     constexpr color() = default;
     template <std::integral I>
