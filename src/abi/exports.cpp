@@ -1,5 +1,6 @@
 // The C boundary: every plain-named export validates its parameters in the
-// documented order, rebases its window so that the routines behind it work
+// documented order (a cluster export with CheckLayer, in the layer table's
+// order), rebases its window so that the routines behind it work
 // from element 0, and calls the routine, all in the library's own
 // floating-point state (InLibraryState). Nothing here allocates or throws.
 #include "kestrova.h"
@@ -18,33 +19,19 @@
 #include "series/taylor.h"
 
 using kestrova::PairSeries;
+using kestrova_layers::Layer;
 
 namespace {
-
-// The rules of the smoothing and of each cluster layer: those of the layer
-// below followed by the layer's own, so that every export meets the first
-// failure in the documented order.
-int CheckSmoothedCall(int32_t count, double width, double damping) {
-    if (int status = kestrova::CheckCount(count)) return status;
-    return kestrova::CheckSmoothing(width, damping);
-}
-
-int CheckNDCall(int32_t count, double width, double damping, double shift) {
-    if (int status = CheckSmoothedCall(count, width, damping)) return status;
-    return kestrova::CheckShift(shift);
-}
-
-int CheckPairCall(int32_t channel, int32_t count, double width, double damping, double shift) {
-    if (int status = CheckNDCall(count, width, damping, shift)) return status;
-    return kestrova::CheckChannel(channel);
-}
 
 // The per-pair family: ten entry points over one routine.
 double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, double width,
                             double damping, double scale, const PairSeries& pairs, double* base,
                             double* quote, double* pair) {
     return kestrova::InLibraryState([&]() -> double {
-        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        const int channel = which + 1;
+        if (int status = kestrova::CheckLayer(Layer::PerPair, {.channel = channel, .count = count, .width = width,
+                                                               .damping = damping}))
+            return status;
         kestrova::NDLayerScratch ws;
         return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
                                                  quote, pair, ws);
@@ -106,7 +93,8 @@ KESTROVA_API int32_t KESTROVA_CALL GetFirstDeriv(int32_t start, int32_t end, dou
 KESTROVA_API int32_t KESTROVA_CALL GetSmoothing(int32_t count, int32_t mode, double width,
                                                 double damping, double* series) {
     return kestrova::InLibraryState([&]() -> int32_t {
-        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        if (int status = kestrova::CheckCount(count)) return status;
+        if (int status = kestrova::CheckSmoothing(width, damping)) return status;
         kestrova::SmoothingScratch ws;
         return kestrova::GetSmoothing(count, mode, width, damping, series, ws);
     });
@@ -128,7 +116,8 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
     double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
     double* chfIndex, double* jpyIndex) {
     return kestrova::InLibraryState([&]() -> double {
-        if (int status = CheckSmoothedCall(count, width, damping)) return status;
+        if (int status = kestrova::CheckLayer(Layer::Raw, {.count = count, .width = width, .damping = damping}))
+            return status;
         const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
         kestrova::RawLayerScratch ws;
         return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
@@ -142,7 +131,9 @@ KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
     return kestrova::InLibraryState([&]() -> double {
-        if (int status = CheckNDCall(count, width, damping, shift)) return status;
+        if (int status = kestrova::CheckLayer(Layer::ND, {.count = count, .width = width, .damping = damping,
+                                                          .shift = shift}))
+            return status;
         const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
         kestrova::NDLayerScratch ws;
         return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
@@ -156,7 +147,9 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
     double* base, double* quote, double* energy) {
     return kestrova::InLibraryState([&]() -> double {
-        if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
+        if (int status = kestrova::CheckLayer(Layer::Pair, {.channel = channel, .count = count, .width = width,
+                                                            .damping = damping, .shift = shift}))
+            return status;
         const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
         kestrova::PairLayerScratch ws;
         return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
@@ -196,8 +189,10 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote) {
     return kestrova::InLibraryState([&]() -> double {
-        if (int status = CheckPairCall(channel, count, width, damping, shift)) return status;
-        if (int status = kestrova::CheckSoftening(softening)) return status;
+        if (int status = kestrova::CheckLayer(Layer::Signals, {.channel = channel, .count = count, .width = width,
+                                                               .damping = damping, .shift = shift,
+                                                               .softening = softening}))
+            return status;
         const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
         kestrova::SignalsScratch ws;
         return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
