@@ -255,21 +255,10 @@ class FileTranslator:
 
     def parse_params(self, tokens, line):
         """Parameters of a prototype or definition, from its tokens between the parentheses."""
-        params, current, depth = [], [], 0
-        for t in tokens:
-            if t.text in "([{":
-                depth += 1
-            elif t.text in ")]}":
-                depth -= 1
-            if t.text == "," and depth == 0:
-                params.append(current)
-                current = []
-            else:
-                current.append(t)
-        if current:
-            params.append(current)
         result = []
-        for p in params:
+        for p in split_commas(tokens, lambda t: t.text):
+            if not p:
+                continue
             words = [t.text for t in p]
             if words == ["void"]:
                 continue
@@ -565,20 +554,7 @@ class FileTranslator:
 
     def split_declarators(self, sig, start, end):
         toks = self.tokens
-        result, current = [], []
-        nest = 0
-        for x in range(start, end):
-            t = toks[sig[x]]
-            if t.text in "([{":
-                nest += 1
-            elif t.text in ")]}":
-                nest -= 1
-            if t.text == "," and nest == 0:
-                result.append(current)
-                current = []
-            else:
-                current.append(sig[x])
-        result.append(current)
+        result = split_commas(sig[start:end], lambda i: toks[i].text)
         declarators = []
         for d in result:
             if not d or toks[d[0]].kind != "ident":
@@ -616,19 +592,8 @@ class FileTranslator:
     def param_ranges(self, sig, open_k, close_k):
         """(first, last) significant-token positions of each parameter between
         the parentheses at sig[open_k] and sig[close_k]."""
-        ranges, start, nest = [], open_k + 1, 0
-        for x in range(open_k + 1, close_k):
-            text = self.tokens[sig[x]].text
-            if text in "([{":
-                nest += 1
-            elif text in ")]}":
-                nest -= 1
-            elif text == "," and nest == 0:
-                ranges.append((start, x - 1))
-                start = x + 1
-        if start <= close_k - 1:
-            ranges.append((start, close_k - 1))
-        return ranges
+        parts = split_commas(range(open_k + 1, close_k), lambda x: self.tokens[sig[x]].text)
+        return [(part[0], part[-1]) for part in parts if part]
 
     def function(self, sig, k, j, depth, quals):
         """A function definition or declaration at sig[k]; at the top level a
@@ -675,6 +640,25 @@ class FileTranslator:
         if depth == 0 and "static" in quals:
             self.out[sig[k]] = ""  # a member function, one per instance
         return None
+
+
+def split_commas(items, text):
+    """The items split at the commas outside brackets; text(item) is an
+    item's token text."""
+    parts, current, depth = [], [], 0
+    for item in items:
+        t = text(item)
+        if t in ("(", "[", "{"):
+            depth += 1
+        elif t in (")", "]", "}"):
+            depth -= 1
+        if t == "," and depth == 0:
+            parts.append(current)
+            current = []
+        else:
+            current.append(item)
+    parts.append(current)
+    return parts
 
 
 def count_initialisers(init):

@@ -223,21 +223,22 @@ int ArrayCopy(Array<T>& dst, const Array<T>& src, int dst_start = 0, int src_sta
     for (int i = 0; i < count; ++i) dst[dst_start + i] = src[src_start + i];
     return count;
 }
-template <class T>
-int ArrayMaximum(const Array<T>& a, int start = 0, int count = WHOLE_ARRAY) {
+// The index of the first element that `better` prefers to every other one.
+template <class T, class Better>
+int ArrayExtreme(const Array<T>& a, int start, int count, Better better) {
     if (count <= 0 || start + count > a.Size()) count = a.Size() - start;
     int best = -1;
     for (int i = start; i < start + count; ++i)
-        if (best < 0 || a[i] > a[best]) best = i;
+        if (best < 0 || better(a[i], a[best])) best = i;
     return best;
 }
 template <class T>
+int ArrayMaximum(const Array<T>& a, int start = 0, int count = WHOLE_ARRAY) {
+    return ArrayExtreme(a, start, count, [](const T& x, const T& y) { return x > y; });
+}
+template <class T>
 int ArrayMinimum(const Array<T>& a, int start = 0, int count = WHOLE_ARRAY) {
-    if (count <= 0 || start + count > a.Size()) count = a.Size() - start;
-    int best = -1;
-    for (int i = start; i < start + count; ++i)
-        if (best < 0 || a[i] < a[best]) best = i;
-    return best;
+    return ArrayExtreme(a, start, count, [](const T& x, const T& y) { return x < y; });
 }
 
 // ---- chart, symbols and timeseries ----

@@ -60,52 +60,37 @@ int PhysicalOfShift(const SymbolData& s, int shift) {
     return shift < 0 || shift >= n ? -1 : n - 1 - shift;
 }
 
-void FillRatesArrays(ProgramState& st, const SymbolData& s, int n) {
+// Terminal-owned arrays holding the first n bars of a symbol, oldest first
+// in memory, indexed as `series` says.
+struct RatesArrays {
+    Array<datetime>& time;
+    Array<double>&open, &high, &low, &close;
+    Array<long_t>& tickVolume;
+    Array<long_t>* volume;
+    Array<int>* spread;
+};
+void FillRates(const SymbolData& s, int n, bool series, const RatesArrays& a) {
     const Market& market = TheMarket();
-    auto prepare = [n](auto& a) {
-        if (!a.TerminalOwned()) a.MakeTerminalOwned(true);
-        a.TerminalResize(n, {});
-        a.SetSeries(MQL_VERSION == 4);  // the language's default direction on every call
+    auto prepare = [n, series](auto& array) {
+        if (!array.TerminalOwned()) array.MakeTerminalOwned(true);
+        array.TerminalResize(n, {});
+        array.SetSeries(series);
     };
-    prepare(st.time), prepare(st.open), prepare(st.high), prepare(st.low), prepare(st.close);
-    prepare(st.tickVolume), prepare(st.volume), prepare(st.spread);
+    prepare(a.time), prepare(a.open), prepare(a.high), prepare(a.low), prepare(a.close), prepare(a.tickVolume);
+    if (a.volume) prepare(*a.volume);
+    if (a.spread) prepare(*a.spread);
     for (int i = 0; i < n; ++i) {
         const MqlRates r = market.Bar(s, i);
-        st.time.AtPhysical(i) = r.time;
-        st.open.AtPhysical(i) = r.open;
-        st.high.AtPhysical(i) = r.high;
-        st.low.AtPhysical(i) = r.low;
-        st.close.AtPhysical(i) = r.close;
-        st.tickVolume.AtPhysical(i) = r.tick_volume;
-        st.volume.AtPhysical(i) = r.real_volume;
-        st.spread.AtPhysical(i) = r.spread;
+        a.time.AtPhysical(i) = r.time;
+        a.open.AtPhysical(i) = r.open;
+        a.high.AtPhysical(i) = r.high;
+        a.low.AtPhysical(i) = r.low;
+        a.close.AtPhysical(i) = r.close;
+        a.tickVolume.AtPhysical(i) = r.tick_volume;
+        if (a.volume) a.volume->AtPhysical(i) = r.real_volume;
+        if (a.spread) a.spread->AtPhysical(i) = r.spread;
     }
 }
-
-#if MQL_VERSION == 4
-void RefreshPredefined(ProgramBase& p) {
-    const SymbolData& s = *p.mqlState_.symbol;
-    const Market& market = TheMarket();
-    const int n = market.Visible(s);
-    auto prepare = [n](auto& a) {
-        if (!a.TerminalOwned()) a.MakeTerminalOwned(true);
-        a.TerminalResize(n, {});
-        a.SetSeries(true);
-    };
-    prepare(p.Time), prepare(p.Open), prepare(p.High), prepare(p.Low), prepare(p.Close), prepare(p.Volume);
-    for (int i = 0; i < n; ++i) {
-        const MqlRates r = market.Bar(s, i);
-        p.Time.AtPhysical(i) = r.time;
-        p.Open.AtPhysical(i) = r.open;
-        p.High.AtPhysical(i) = r.high;
-        p.Low.AtPhysical(i) = r.low;
-        p.Close.AtPhysical(i) = r.close;
-        p.Volume.AtPhysical(i) = r.tick_volume;
-    }
-    p.Bid = n > 0 ? market.Bar(s, n - 1).close : 0.0;
-    p.Ask = p.Bid;
-}
-#endif
 
 void RefreshProgram(ProgramBase& p) {
     p._Symbol = string(p.mqlState_.symbol->name);
@@ -113,7 +98,11 @@ void RefreshProgram(ProgramBase& p) {
     p._Digits = p.mqlState_.symbol->digits;
     p._Point = p.mqlState_.symbol->point;
 #if MQL_VERSION == 4
-    RefreshPredefined(p);
+    const SymbolData& s = *p.mqlState_.symbol;
+    const int n = TheMarket().Visible(s);
+    FillRates(s, n, true, {p.Time, p.Open, p.High, p.Low, p.Close, p.Volume, nullptr, nullptr});
+    p.Bid = n > 0 ? TheMarket().Bar(s, n - 1).close : 0.0;
+    p.Ask = p.Bid;
 #endif
 }
 
@@ -284,7 +273,9 @@ void CalculateIndicator(ProgramBase& p) {
         if (reload || st.calculateCalls == 0) slot.array->TerminalAssign(n, slot.empty);
         else slot.array->TerminalResize(n, slot.empty);
     }
-    FillRatesArrays(st, *st.symbol, n);
+    // The language's default direction on every call.
+    FillRates(*st.symbol, n, MQL_VERSION == 4,
+              {st.time, st.open, st.high, st.low, st.close, st.tickVolume, &st.volume, &st.spread});
     int result = 0;
     Guarded(p, "OnCalculate", [&] {
         if (st.info.onCalculate) {
