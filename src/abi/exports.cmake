@@ -175,9 +175,10 @@ threads: the most threads to use, 0 (or less) for one per processor. The
 threads are started and joined inside the call (the calling thread works
 too), at most 32, and only as many as the work keeps busy: a run of a few
 milliseconds stays on the calling thread. The results are the same bits
-for any number of threads. The threads and their stacks (4 MiB reserved
-each) are all the call allocates; the calling thread needs about 250 KB
-of stack. The outputs must not overlap the pair series.]])
+for any number of threads. The threads and their stacks (1 MiB reserved
+each in a 32-bit process, 4 MiB in a 64-bit one) are all the call
+allocates; the calling thread needs about 250 KB of stack. The outputs
+must not overlap the pair series.]])
 set(_rolling "int32 bars" "int32 first" "int32 threads")
 kestrova_export(27 double GetRollingRawClusterIndexes ${_rolling} ${_cluster_smoothing} ${_cluster_pairs}
                 ${_cluster_currencies}

@@ -10,9 +10,11 @@ namespace kestrova {
 inline constexpr int kMaxWorkers = 32;
 
 // Stack reserved for each started thread: a window's copies and working
-// storage (about 200 KB) and the layer routines' own frames, with room to
-// spare for instrumented builds.
-inline constexpr unsigned kWorkerStackBytes = 4u << 20;
+// storage (about 200 KB) and the layer routines' own frames. 1 MiB in a
+// 32-bit process, where 32 stacks must find room in its address space, four
+// times what a window needs; 4 MiB elsewhere, with room to spare for
+// instrumented builds.
+inline constexpr unsigned kWorkerStackBytes = sizeof(void*) == 4 ? 1u << 20 : 4u << 20;
 
 // Processors this process may run on (its affinity where the system has
 // one), at least 1.
