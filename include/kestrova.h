@@ -66,9 +66,9 @@ extern "C" {
 #define KESTROVA_E_CHANNEL (-12)         /* channel is outside 1 ... 10 */
 #define KESTROVA_E_SOFTENING (-13)       /* softening is below 1e-9, or NaN */
 
-/* Cluster codes of the raw layer. Blocks: 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY. Correlation k (0 ...
- * 5) of currency block b met a series that is zero throughout: -(100 b + 10 + k). The index of
- * currency block b is zero throughout, or NaN, and cannot be scaled: -(100 b + 16). */
+/* Cluster codes of the raw layer. Blocks: 1 USD, 2 EUR, 3 GBP, 4 CHF, 5 JPY. Correlation k
+ * (0 ... 5) of currency block b met a series that is zero throughout: -(100 b + 10 + k). The index
+ * of currency block b is zero throughout, or NaN, and cannot be scaled: -(100 b + 16). */
 #define KESTROVA_E_CLUSTER_CORRELATION(block, k) (-(100 * (block) + 10 + (k)))
 #define KESTROVA_E_CLUSTER_SCALING(block) (-(100 * (block) + 16))
 /* END GENERATED c-statuses */

@@ -70,9 +70,13 @@ std::string TrailingComment(const std::string& code, int column, const std::stri
     out += ' ';
     const std::string continued = open == "/*" ? " *" : open;
     int length = start + static_cast<int>(open.size()) + 1;
-    std::istringstream words(text + " " + close);
+    // A range "0 ... 5" stays on one line: its blanks are kept apart from
+    // those that separate words until the words are laid out.
+    constexpr char kGlue = '\x1f';
+    std::istringstream words(ReplaceAll(text, " ... ", std::string(1, kGlue) + "..." + kGlue) + " " + close);
     bool first = true;
     for (std::string word; words >> word;) {
+        std::replace(word.begin(), word.end(), kGlue, ' ');
         if (!first && length + 1 + static_cast<int>(word.size()) > width) {
             out += '\n';
             out.append(start, ' ');
