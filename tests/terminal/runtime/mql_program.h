@@ -168,6 +168,10 @@ struct ProgramState {
     int prevCalculated = 0;
     int calculatedBars = -1;
     long long calculatedVersion = -1;
+    long long refreshedVersion = -1;  // of the predefined variables
+    int predefinedBars = 0;            // bars in Time[] ... Volume[]
+    long long predefinedReload = -1;
+    int ratesBars = 0;                 // bars in the OnCalculate arrays
     long long reloadVersion = 0;
     int calculateCalls = 0;
     int tickCalls = 0;

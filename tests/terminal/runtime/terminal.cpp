@@ -61,7 +61,8 @@ int PhysicalOfShift(const SymbolData& s, int shift) {
 }
 
 // Terminal-owned arrays holding the first n bars of a symbol, oldest first
-// in memory, indexed as `series` says.
+// in memory, indexed as `series` says. Bars before `from` are kept: closed
+// bars never change, only the newest one may still be forming.
 struct RatesArrays {
     Array<datetime>& time;
     Array<double>&open, &high, &low, &close;
@@ -69,7 +70,7 @@ struct RatesArrays {
     Array<long_t>* volume;
     Array<int>* spread;
 };
-void FillRates(const SymbolData& s, int n, bool series, const RatesArrays& a) {
+void FillRates(const SymbolData& s, int n, int from, bool series, const RatesArrays& a) {
     const Market& market = TheMarket();
     auto prepare = [n, series](auto& array) {
         if (!array.TerminalOwned()) array.MakeTerminalOwned(true);
@@ -79,7 +80,7 @@ void FillRates(const SymbolData& s, int n, bool series, const RatesArrays& a) {
     prepare(a.time), prepare(a.open), prepare(a.high), prepare(a.low), prepare(a.close), prepare(a.tickVolume);
     if (a.volume) prepare(*a.volume);
     if (a.spread) prepare(*a.spread);
-    for (int i = 0; i < n; ++i) {
+    for (int i = std::max(from, 0); i < n; ++i) {
         const MqlRates r = market.Bar(s, i);
         a.time.AtPhysical(i) = r.time;
         a.open.AtPhysical(i) = r.open;
@@ -93,6 +94,9 @@ void FillRates(const SymbolData& s, int n, bool series, const RatesArrays& a) {
 }
 
 void RefreshProgram(ProgramBase& p) {
+    // Only what changed since the program's last handler is copied again.
+    if (p.mqlState_.refreshedVersion == TheMarket().version) return;
+    p.mqlState_.refreshedVersion = TheMarket().version;
     p._Symbol = string(p.mqlState_.symbol->name);
     p._Period = p.mqlState_.period;
     p._Digits = p.mqlState_.symbol->digits;
@@ -100,7 +104,10 @@ void RefreshProgram(ProgramBase& p) {
 #if MQL_VERSION == 4
     const SymbolData& s = *p.mqlState_.symbol;
     const int n = TheMarket().Visible(s);
-    FillRates(s, n, true, {p.Time, p.Open, p.High, p.Low, p.Close, p.Volume, nullptr, nullptr});
+    const int from = p.mqlState_.predefinedReload == TheMarket().reloadVersion ? p.mqlState_.predefinedBars - 1 : 0;
+    FillRates(s, n, from, true, {p.Time, p.Open, p.High, p.Low, p.Close, p.Volume, nullptr, nullptr});
+    p.mqlState_.predefinedBars = n;
+    p.mqlState_.predefinedReload = TheMarket().reloadVersion;
     p.Bid = n > 0 ? TheMarket().Bar(s, n - 1).close : 0.0;
     p.Ask = p.Bid;
 #endif
@@ -274,8 +281,9 @@ void CalculateIndicator(ProgramBase& p) {
         else slot.array->TerminalResize(n, slot.empty);
     }
     // The language's default direction on every call.
-    FillRates(*st.symbol, n, MQL_VERSION == 4,
+    FillRates(*st.symbol, n, reload ? 0 : st.ratesBars - 1, MQL_VERSION == 4,
               {st.time, st.open, st.high, st.low, st.close, st.tickVolume, &st.volume, &st.spread});
+    st.ratesBars = n;
     int result = 0;
     Guarded(p, "OnCalculate", [&] {
         if (st.info.onCalculate) {
