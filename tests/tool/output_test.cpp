@@ -2,6 +2,7 @@
 // statuses reported with their meaning.
 #include <gtest/gtest.h>
 
+#include "abi/statuses.h"
 #include "tool_runner.h"
 
 namespace kestrova_tool_test {
@@ -45,28 +46,31 @@ TEST(Output, CsvFileIsReplacedWholeAndThroughALink) {
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"link.csv", "target.csv"}));
 }
 
-struct StatusCase {
-    std::vector<std::string> args;
-    std::string expected;
-};
-
 TEST(Output, ParametersTheLibraryRefusesStopTheToolBeforeAnyInputIsRead) {
     // The input does not exist: the parameters are refused first, with the
-    // library's meaning of the status it would return.
-    const std::vector<StatusCase> cases = {
-        {{"nd", "--width", "0.5", "--damping", "0"}, "--width 0.5 --damping 0: status -3: damping is 0 (or NaN) while width is not 0"},
-        {{"raw", "--count", "5"}, "--count 5: status -2: the bar count is below 10"},
-        {{"nd", "--count", "751"}, "--count 751: status -1: the bar count or window length is above 750"},
-        {{"pair", "eurusd", "--shift", "25"}, "--shift 25: status -10: shift is above 20"},
-        {{"signals", "eurusd", "--softening", "0"}, "--softening 0: status -13: softening is below 1e-9"},
-        {{"--count", "9"}, "--count 9: status -2"},  // the default command
+    // library's meaning of the status it would return (from its status
+    // table).
+    struct RefusalCase {
+        std::vector<std::string> args;
+        const char* options;  // as the message names them
+        int status;
+    };
+    const std::vector<RefusalCase> cases = {
+        {{"nd", "--width", "0.5", "--damping", "0"}, "--width 0.5 --damping 0", KESTROVA_E_DAMPING_ZERO},
+        {{"raw", "--count", "5"}, "--count 5", KESTROVA_E_TOO_SHORT},
+        {{"nd", "--count", "751"}, "--count 751", KESTROVA_E_TOO_LONG},
+        {{"pair", "eurusd", "--shift", "25"}, "--shift 25", KESTROVA_E_SHIFT_TOO_HIGH},
+        {{"signals", "eurusd", "--softening", "0"}, "--softening 0", KESTROVA_E_SOFTENING},
+        {{"--count", "9"}, "--count 9", KESTROVA_E_TOO_SHORT},  // the default command
     };
     for (const auto& c : cases) {
         auto args = c.args;
         args.insert(args.end(), {"--csv", "/nonexistent/prices.csv"});
         const ToolResult r = RunTool(args);
         EXPECT_EQ(r.exit, 1) << c.args[0];
-        EXPECT_NE(r.err.find("kestrova: " + c.expected), std::string::npos) << r.err;
+        const std::string expected = std::string("kestrova: ") + c.options + ": status " + std::to_string(c.status) +
+                                     ": " + kestrova::StatusMeaning(c.status);
+        EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
     }
 }
 
