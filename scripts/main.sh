@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh native
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target kestrova_tool >/dev/null
+cmake --preset native >/dev/null
+cmake --build --preset native -j "${KESTROVA_JOBS:-$(nproc)}" --target kestrova_tool >/dev/null
 build/tools/kestrova strength --plot build/kestrova-strength.png
