@@ -55,15 +55,16 @@ void BM_Spectral750_Warm(benchmark::State& state) {
 }
 BENCHMARK(BM_Spectral750_Warm)->Unit(benchmark::kMicrosecond);
 
-// The export at 750, 749, ... in turn: one length more than there are table
-// slots, so the length each call asks for was the one given up longest ago,
-// and every call builds its table.
+// The export at 750, 749, ... 746 in turn: five tables of the largest size
+// where the arena holds three, so the length each call asks for was the one
+// given up longest ago, and every call builds its table.
 void BM_Spectral750_NewLengthEachCall(benchmark::State& state) {
+    constexpr int kLengthsInTurn = 5;
     Fresh s(1);
     int next = 0;
     for (auto _ : state) {
         const int n = kCount - next;
-        next = (next + 1) % 5;
+        next = (next + 1) % kLengthsInTurn;
         benchmark::DoNotOptimize(GetSmoothing(n, 1, kWidth, kDamping, s.Get()[0]));
     }
 }
