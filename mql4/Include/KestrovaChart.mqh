@@ -1,101 +1,146 @@
 //+------------------------------------------------------------------+
-//| KestrovaChart.mqh: feeding the Kestrova cluster functions from a  |
-//| chart. The ten pairs' closes are copied into plain arrays, oldest |
-//| bar first, each bar matched by its open time; results are copied  |
-//| back into indicator buffers, whose index 0 is the newest bar.     |
+//| KestrovaChart.mqh: the engine of the MQL4 sample indicators.      |
+//|                                                                   |
+//| Each closed chart bar shows what the layer gave on its own window |
+//| of Count bars ending at that bar (the rolling exports, as the     |
+//| tool's rolling history): computed once for the history when the   |
+//| indicator loads, then once per new bar, so the past never         |
+//| changes. A bar is computed only where all ten symbols have a bar  |
+//| at its open time, and the windows are made of those shared bars,  |
+//| as the tool aligns its exports: both give the same numbers.       |
+//|                                                                   |
+//| While a symbol's history is missing or loading the buffers are    |
+//| empty, the state is shown on the chart (Comment) and printed      |
+//| once, and a timer retries until the history is there.             |
+//|                                                                   |
+//| This file holds what is MQL4's own: the chart and the other       |
+//| symbols' history through Time[], iBars, iTime, iBarShift (exact)  |
+//| and the error codes 4066 and 4073.                                |
 //+------------------------------------------------------------------+
-#property strict
+#include <Kestrova.mqh>
+#include <KestrovaChartState.mqh>
 
-// The ten pairs in the order the cluster functions take them; the same
-// order numbers the channels 1 ... 10.
-string KestrovaPairNames[10] =
+void KcBindBuffer(const int index, double &buffer[], const string label, const int width)
 {
-   "EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP", "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"
-};
+   SetIndexBuffer(index, buffer, INDICATOR_DATA);
+   ArraySetAsSeries(buffer, true);
+   SetIndexStyle(index, DRAW_LINE, STYLE_SOLID, width);
+   SetIndexLabel(index, label);
+   SetIndexEmptyValue(index, EMPTY_VALUE);
+}
 
-// Channel choice for the inputs dialog.
-enum KestrovaPairChannel
+void KcSetShortName(const string name)
 {
-   KestrovaEURUSD = 1,  // EURUSD
-   KestrovaGBPUSD = 2,  // GBPUSD
-   KestrovaUSDCHF = 3,  // USDCHF
-   KestrovaUSDJPY = 4,  // USDJPY
-   KestrovaEURGBP = 5,  // EURGBP
-   KestrovaEURCHF = 6,  // EURCHF
-   KestrovaEURJPY = 7,  // EURJPY
-   KestrovaGBPCHF = 8,  // GBPCHF
-   KestrovaGBPJPY = 9,  // GBPJPY
-   KestrovaCHFJPY = 10  // CHFJPY
-};
+   IndicatorBuffers(KcOutputs);
+   IndicatorShortName(name);
+   IndicatorDigits(4);
+}
 
-// Puts the ten symbols (with the broker's suffix) into Market Watch so that
-// their history can be read; false, with a message, when one is missing.
-bool KestrovaSelectPairs(const string suffix)
+// The chart's bars now (the buffers follow at the next OnCalculate).
+int KcCurrentBars()
 {
+   RefreshRates();
+   return(Bars);
+}
+
+// The open time of chart bar `shift` (Time[] is always a series).
+datetime KcChartTime(const int shift)
+{
+   return(Time[shift]);
+}
+
+// Time[] needs no copy; false when the chart's own bars are not there.
+bool KcReadChart(const int bars)
+{
+   return(Bars >= bars && Time[0] > 0);
+}
+
+bool KcHistoryError(const int error)
+{
+   return(error == ERR_HISTORY_WILL_UPDATED || error == ERR_NO_HISTORY_DATA);
+}
+
+// Checks that every symbol has history. horizon: the earliest of the ten
+// symbols' newest bar times (a bar is final once its symbol has a newer
+// one); oldest: the latest of their oldest bar times. "" or what is wrong.
+string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
+{
+   horizon = 0;
+   oldest = 0;
    for(int p = 0; p < 10; p++)
    {
-      string symbol = KestrovaPairNames[p] + suffix;
-      if(!SymbolSelect(symbol, true))
-      {
-         Print("Kestrova: symbol ", symbol, " is not offered here; set the suffix input to the broker's one");
-         return(false);
-      }
+      ResetLastError();
+      int bars = iBars(KcSymbols[p], _Period);
+      datetime newest = (bars > 0) ? iTime(KcSymbols[p], _Period, 0) : 0;
+      datetime first = (bars > 0) ? iTime(KcSymbols[p], _Period, bars - 1) : 0;
+      if(KcHistoryError(GetLastError()) || bars <= 0 || newest <= 0 || first <= 0)
+         return(KcLoadingText(KcSymbols[p]));
+      if(p == 0 || newest < horizon)
+         horizon = newest;
+      if(first > oldest)
+         oldest = first;
    }
-   return(true);
+   return("");
 }
 
-// Copies the closes of symbol at the chart's bars firstBar + count - 1
-// (oldest) ... firstBar (newest) into dest[0 ... count-1], oldest first.
-// Each chart bar takes the symbol's bar found for its open time (iBarShift,
-// not exact), so a symbol with a missing bar still lines up. False while
-// the symbol's history does not reach back far enough or is still loading.
-bool KestrovaLoadCloses(const string symbol, const int firstBar, const int count, double &dest[])
+// The price of symbol at its bar `shift`.
+double KcPriceAt(const string symbol, const int shift)
 {
-   if(ArrayResize(dest, count) != count)
-      return(false);
-   int bars = iBars(symbol, Period());
-   if(bars < count || iTime(symbol, Period(), bars - 1) > Time[firstBar + count - 1])
-      return(false);
-   for(int j = 0; j < count; j++)
+   return(KestrovaBarPrice(Kc.price, iOpen(symbol, _Period, shift), iHigh(symbol, _Period, shift),
+                           iLow(symbol, _Period, shift), iClose(symbol, _Period, shift)));
+}
+
+// Gathers the shared bars among the chart bars newest ... oldest (shifts),
+// then up to `extra` shared bars older than those, stopping where a
+// symbol's history starts (oldestTime). Returns how many, oldest first, of
+// which `targets` lie in newest ... oldest; -1 with a state when a symbol's
+// history is not ready.
+int KcGather(const int newest, const int oldest, const int extra, const datetime oldestTime, int &targets,
+             string &state)
+{
+   int bars = KcChartBars();
+   double row[10];
+   ArrayInitialize(row, 0.0);
+   int n = 0;
+   targets = 0;
+   for(int s = newest; s < bars && (s <= oldest || n - targets < extra); s++)
    {
-      int shift = iBarShift(symbol, Period(), Time[firstBar + count - 1 - j], false);
-      double close = (shift < 0) ? 0.0 : iClose(symbol, Period(), shift);
-      if(close <= 0.0)
-         return(false);
-      dest[j] = close;
+      datetime t = Time[s];
+      if(t < oldestTime)
+         break;
+      bool shared = true;
+      for(int p = 0; p < 10 && shared; p++)
+      {
+         ResetLastError();
+         int k = iBarShift(KcSymbols[p], _Period, t, true);
+         datetime at = (k >= 0) ? iTime(KcSymbols[p], _Period, k) : 0;
+         double price = (k >= 0 && at == t) ? KcPriceAt(KcSymbols[p], k) : 0.0;
+         if(KcHistoryError(GetLastError()))
+         {
+            state = KcLoadingText(KcSymbols[p]);
+            return(-1);
+         }
+         if(k < 0 || at != t)
+            shared = false;  // the symbol has no bar at t: a gap
+         else if(!(price > 0.0) || !MathIsValidNumber(price))
+         {
+            state = KcLoadingText(KcSymbols[p]);  // a bar without a price is not loaded yet
+            return(-1);
+         }
+         else
+            row[p] = price;
+      }
+      if(!shared)
+         continue;
+      KcStoreBar(n, s, row);
+      n++;
+      if(s <= oldest)
+         targets++;
    }
-   return(true);
+   KcReverseBars(n);
+   state = "";
+   return(n);
 }
 
-// Loads the ten pair arrays as above; fresh copies on every call, because
-// the cluster functions smooth them in place.
-bool KestrovaLoadPairs(const string suffix, const int firstBar, const int count,
-                       double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
-                       double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[])
-{
-   return(KestrovaLoadCloses("EURUSD" + suffix, firstBar, count, eurusd) &&
-          KestrovaLoadCloses("GBPUSD" + suffix, firstBar, count, gbpusd) &&
-          KestrovaLoadCloses("USDCHF" + suffix, firstBar, count, usdchf) &&
-          KestrovaLoadCloses("USDJPY" + suffix, firstBar, count, usdjpy) &&
-          KestrovaLoadCloses("EURGBP" + suffix, firstBar, count, eurgbp) &&
-          KestrovaLoadCloses("EURCHF" + suffix, firstBar, count, eurchf) &&
-          KestrovaLoadCloses("EURJPY" + suffix, firstBar, count, eurjpy) &&
-          KestrovaLoadCloses("GBPCHF" + suffix, firstBar, count, gbpchf) &&
-          KestrovaLoadCloses("GBPJPY" + suffix, firstBar, count, gbpjpy) &&
-          KestrovaLoadCloses("CHFJPY" + suffix, firstBar, count, chfjpy));
-}
-
-// Gives an output array the count elements a cluster function writes.
-bool KestrovaPrepareOutput(double &values[], const int count)
-{
-   return(ArrayResize(values, count) == count);
-}
-
-// Writes values[0 ... count-1] (oldest first) into an indicator buffer at
-// the bars firstBar + count - 1 ... firstBar.
-void KestrovaToBuffer(const double &values[], const int firstBar, const int count, double &buffer[])
-{
-   for(int j = 0; j < count; j++)
-      buffer[firstBar + count - 1 - j] = values[j];
-}
+#include <KestrovaChartUpdate.mqh>
 //+------------------------------------------------------------------+

@@ -1,0 +1,140 @@
+//+------------------------------------------------------------------+
+//| KestrovaSignalCrossings.mq4                                       |
+//| Expert sample: reads the pair signal of KestrovaPairSignals       |
+//| through iCustom once per new bar, marks each crossing of Level on |
+//| the chart with an arrow and raises an alert. It trades only when  |
+//| EnableTrading is true (false by default): then a crossing upwards |
+//| closes its sells and buys, a crossing downwards the other way.    |
+//|                                                                   |
+//| The indicator's inputs are passed on in its order, so the expert  |
+//| sees what the indicator shows with the same inputs.               |
+//+------------------------------------------------------------------+
+#property strict
+#property description "Marks and alerts crossings of a Kestrova pair signal; trades only when allowed to."
+
+#include <KestrovaInputs.mqh>
+
+input KestrovaPairChannel Channel = KestrovaEURUSD;                   // Pair
+input int                 Count = KESTROVA_DEFAULT_COUNT;             // Bars per window (10 ... 750)
+input KestrovaSmoothing   SmoothingMode = KESTROVA_DEFAULT_MODE;      // Smoothing of the pair prices
+input double              Width = KESTROVA_DEFAULT_WIDTH;             // Spectral blur width (0 or more)
+input double              Damping = KESTROVA_DEFAULT_DAMPING;         // Spectral damping (above 0 when width is)
+input double              Shift = KESTROVA_DEFAULT_SHIFT;             // Taylor step in bars (-20 ... 20; 0: derivative)
+input double              Scale = KESTROVA_DEFAULT_SCALE;             // Factor applied before differentiation
+input double              Softening = KESTROVA_DEFAULT_SOFTENING;     // Softening of the rational map (1e-9 or more)
+input KestrovaPrice       Price = KestrovaPriceClose;                 // Price of each bar
+input int                 HistoryBars = KESTROVA_DEFAULT_HISTORY_BARS; // Closed bars the indicator computes on load
+input string              SymbolPrefix = "";                          // The broker's prefix of the pair symbols
+input string              SymbolSuffix = "";                          // The broker's suffix of the pair symbols
+input string              SymbolMap = "";                             // Renamed symbols: PAIR=SYMBOL, ...
+input double              Level = 0.0;                                // Signal level whose crossings count
+input bool                AlertOnCrossing = true;                     // Alert on each crossing
+input bool                EnableTrading = false;                      // Place orders on crossings
+input double              Lots = 0.01;                                // Order size
+input int                 Slippage = 3;                               // Largest slippage in points
+input int                 MagicNumber = 20240611;                     // Marks this expert's orders
+
+#define KESTROVA_SIGNALS "KestrovaPairSignals"
+#define KESTROVA_PAIR_BUFFER 0
+
+datetime LastBar = 0;   // open time of the bar last looked at
+
+// The pair signal of the closed bar `shift`, EMPTY_VALUE while the
+// indicator has not computed it.
+double PairSignal(const int shift)
+{
+   return(iCustom(NULL, 0, KESTROVA_SIGNALS, Channel, Count, SmoothingMode, Width, Damping, Shift, Scale, Softening,
+                  Price, HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap, KESTROVA_PAIR_BUFFER, shift));
+}
+
+void MarkCrossing(const bool upwards, const double signal)
+{
+   string name = "Kestrova crossing " + TimeToString(Time[1]);
+   double price = upwards ? Low[1] : High[1];
+   if(ObjectFind(0, name) < 0 && ObjectCreate(0, name, OBJ_ARROW, 0, Time[1], price))
+   {
+      ObjectSetInteger(0, name, OBJPROP_ARROWCODE, upwards ? 233 : 234);
+      ObjectSetInteger(0, name, OBJPROP_COLOR, upwards ? clrLimeGreen : clrRed);
+      ObjectSetInteger(0, name, OBJPROP_ANCHOR, upwards ? ANCHOR_TOP : ANCHOR_BOTTOM);
+   }
+   string text = StringFormat("Kestrova %s signal crossed %g %s at %s (now %.4f)", KestrovaPairNames[(int)Channel - 1],
+                              Level, upwards ? "upwards" : "downwards", TimeToString(Time[1]), signal);
+   Print(text);
+   if(AlertOnCrossing)
+      Alert(text);
+}
+
+// Closes this expert's orders of type `type` on the chart's symbol.
+void CloseOrders(const int type)
+{
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+   {
+      if(!OrderSelect(i, SELECT_BY_POS, MODE_TRADES))
+         continue;
+      if(OrderSymbol() != Symbol() || OrderMagicNumber() != MagicNumber || OrderType() != type)
+         continue;
+      double price = (type == OP_BUY) ? Bid : Ask;
+      if(!OrderClose(OrderTicket(), OrderLots(), price, Slippage, clrNONE))
+         Print("Kestrova expert: closing order ", OrderTicket(), " failed, error ", GetLastError());
+   }
+}
+
+bool HasOrder(const int type)
+{
+   for(int i = OrdersTotal() - 1; i >= 0; i--)
+      if(OrderSelect(i, SELECT_BY_POS, MODE_TRADES) && OrderSymbol() == Symbol() &&
+         OrderMagicNumber() == MagicNumber && OrderType() == type)
+         return(true);
+   return(false);
+}
+
+void Trade(const bool upwards)
+{
+   if(!IsTradeAllowed())
+   {
+      Print("Kestrova expert: trading is not allowed now; the crossing is only marked");
+      return;
+   }
+   RefreshRates();
+   int type = upwards ? OP_BUY : OP_SELL;
+   CloseOrders(upwards ? OP_SELL : OP_BUY);
+   if(HasOrder(type))
+      return;
+   double price = upwards ? Ask : Bid;
+   if(OrderSend(Symbol(), type, Lots, price, Slippage, 0.0, 0.0, "Kestrova crossing", MagicNumber, 0,
+                upwards ? clrBlue : clrRed) < 0)
+      Print("Kestrova expert: the order failed, error ", GetLastError());
+}
+
+int OnInit()
+{
+   if(Lots <= 0.0)
+   {
+      Alert("Kestrova expert: Lots must be above 0");
+      return(INIT_PARAMETERS_INCORRECT);
+   }
+   LastBar = 0;
+   if(EnableTrading)
+      Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per order");
+   return(INIT_SUCCEEDED);
+}
+
+void OnTick()
+{
+   if(Bars < 3 || Time[0] == LastBar)
+      return;
+   double newer = PairSignal(1);
+   double older = PairSignal(2);
+   // Not computed yet (history loading, a gap): look again on the next tick.
+   if(newer == EMPTY_VALUE || older == EMPTY_VALUE)
+      return;
+   LastBar = Time[0];
+   bool upwards = (older <= Level && newer > Level);
+   bool downwards = (older >= Level && newer < Level);
+   if(!upwards && !downwards)
+      return;
+   MarkCrossing(upwards, newer);
+   if(EnableTrading)
+      Trade(upwards);
+}
+//+------------------------------------------------------------------+

@@ -1,0 +1,1 @@
+../../mql4/Include/KestrovaChartState.mqh
