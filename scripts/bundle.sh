@@ -91,9 +91,13 @@ for bits in 32 64; do
   mkdir -p "$zip_root/$mql/Libraries"
   cp "$work/install-w$bits/bin/Kestrova.dll" "$zip_root/$mql/Libraries/"
 done
-for folder in Include Indicators Scripts; do
-  mkdir -p "$zip_root/MQL4/$folder"
-  cp mql4/$folder/*.mq[h4] "$zip_root/MQL4/$folder/"
+# The kits; the includes both kits share are links in mql5/, copied as files.
+for mql in MQL4 MQL5; do
+  kit=mql${mql#MQL}
+  for folder in Include Indicators Scripts Experts; do
+    mkdir -p "$zip_root/$mql/$folder"
+    cp -L "$kit/$folder"/*.mq[h${mql#MQL}] "$zip_root/$mql/$folder/"
+  done
 done
 sed "s/@VERSION@/$version/g" packaging/README-windows.txt | crlf >"$zip_root/Kestrova-README.txt"
 crlf <LICENSE >"$zip_root/Kestrova-LICENSE.txt"
@@ -114,13 +118,15 @@ echo "== check: file list of $zip_name"
 expected="Kestrova-LICENSE.txt
 Kestrova-README.txt
 Kestrova-THIRD-PARTY-NOTICES.txt
-MQL4/Include/Kestrova.mqh
-MQL4/Include/KestrovaChart.mqh
-MQL4/Indicators/KestrovaNDIndexes.mq4
-MQL4/Indicators/KestrovaPairSignals.mq4
+$(cd mql4 && find Include Indicators Scripts Experts -name '*.mq[h4]' | sed 's|^|MQL4/|')
 MQL4/Libraries/Kestrova.dll
-MQL4/Scripts/KestrovaSelfCheck.mq4
+$(cd mql5 && find Include Indicators Scripts Experts -name '*.mq[h5]' | sed 's|^|MQL5/|')
 MQL5/Libraries/Kestrova.dll"
+expected=$(LC_ALL=C sort <<<"$expected")
+for required in MQL4/Include/Kestrova.mqh MQL4/Scripts/KestrovaSelfCheck.mq4 \
+                MQL5/Include/Kestrova.mqh MQL5/Scripts/KestrovaSelfCheck.mq5; do
+  grep -qx "$required" <<<"$expected" || fail "the kit lacks $required"
+done
 listed=$(unzip -Z1 "$out/$zip_name" | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "$zip_name holds
 $listed
