@@ -71,9 +71,11 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
    {
       ResetLastError();
       int bars = iBars(KcSymbols[p], _Period);
-      datetime newest = (bars > 0) ? iTime(KcSymbols[p], _Period, 0) : 0;
-      datetime first = (bars > 0) ? iTime(KcSymbols[p], _Period, bars - 1) : 0;
-      if(KcHistoryError(GetLastError()) || bars <= 0 || newest <= 0 || first <= 0)
+      if(bars <= 0)
+         return(KcLoadingText(KcSymbols[p]));
+      datetime newest = iTime(KcSymbols[p], _Period, 0);
+      datetime first = iTime(KcSymbols[p], _Period, bars - 1);
+      if(KcHistoryError(GetLastError()) || newest <= 0 || first <= 0)
          return(KcLoadingText(KcSymbols[p]));
       if(p == 0 || newest < horizon)
          horizon = newest;
@@ -113,14 +115,16 @@ int KcGather(const int newest, const int oldest, const int extra, const datetime
       {
          ResetLastError();
          int k = iBarShift(KcSymbols[p], _Period, t, true);
-         datetime at = (k >= 0) ? iTime(KcSymbols[p], _Period, k) : 0;
-         double price = (k >= 0 && at == t) ? KcPriceAt(KcSymbols[p], k) : 0.0;
+         bool found = (k >= 0 && iTime(KcSymbols[p], _Period, k) == t);
+         double price = 0.0;
+         if(found)
+            price = KcPriceAt(KcSymbols[p], k);
          if(KcHistoryError(GetLastError()))
          {
             state = KcLoadingText(KcSymbols[p]);
             return(-1);
          }
-         if(k < 0 || at != t)
+         if(!found)
             shared = false;  // the symbol has no bar at t: a gap
          else if(!(price > 0.0) || !MathIsValidNumber(price))
          {
