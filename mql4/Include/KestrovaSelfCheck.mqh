@@ -241,6 +241,13 @@ void AddPoints(const string name, const double &values[])
       Add(name + "[" + IntegerToString(KcPoints[i]) + "]", values[KcPoints[i]]);
 }
 
+// The check points of an output of a rolling function.
+void AddRollingPoints(const string name, const double &values[])
+{
+   for(int i = 0; i < ArraySize(KcRollingPoints); i++)
+      Add(name + "[" + IntegerToString(KcRollingPoints[i]) + "]", values[KcRollingPoints[i]]);
+}
+
 void Report(const string function, const double &expected[], const double tolerance)
 {
    int n = ArraySize(KcGot);
@@ -393,6 +400,63 @@ void CheckClusterLayers()
    Report("GetNDIRHTSignals", KcExpectGetNDIRHTSignals, KC_LOOSE);
 }
 
+// The rolling functions over windows of KC_ROLLING_COUNT bars: they only
+// read the pair arrays and leave the outputs before the first window as
+// they were (0 here).
+void CheckRollingFunctions()
+{
+   double o0[], o1[], o2[], o3[], o4[];
+   double r;
+   LoadPairs();
+
+   Zeros(o0); Zeros(o1); Zeros(o2); Zeros(o3); Zeros(o4);
+   r = GetRollingRawClusterIndexes(KC_BARS, 0, 0, KC_ROLLING_COUNT, KC_SPECTRAL_MODE, KC_WIDTH, KC_DAMPING,
+                                   EurUsd, GbpUsd, UsdChf, UsdJpy, EurGbp, EurChf, EurJpy, GbpChf, GbpJpy, ChfJpy,
+                                   o0, o1, o2, o3, o4);
+   Begin(); Add("result", r);
+   AddRollingPoints("usdIndex", o0); AddRollingPoints("eurIndex", o1); AddRollingPoints("gbpIndex", o2);
+   AddRollingPoints("chfIndex", o3); AddRollingPoints("jpyIndex", o4);
+   Report("GetRollingRawClusterIndexes", KcExpectGetRollingRawClusterIndexes, KC_LOOSE);
+
+   Zeros(o0); Zeros(o1); Zeros(o2); Zeros(o3); Zeros(o4);
+   r = GetRollingNDClusterIndexes(KC_BARS, 0, 0, KC_ROLLING_COUNT, KC_FIVE_POINT_MODE, KC_WIDTH, KC_DAMPING,
+                                  KC_PAIR_SHIFT, KC_CLUSTER_SCALE,
+                                  EurUsd, GbpUsd, UsdChf, UsdJpy, EurGbp, EurChf, EurJpy, GbpChf, GbpJpy, ChfJpy,
+                                  o0, o1, o2, o3, o4);
+   Begin(); Add("result", r);
+   AddRollingPoints("usdIndex", o0); AddRollingPoints("eurIndex", o1); AddRollingPoints("gbpIndex", o2);
+   AddRollingPoints("chfIndex", o3); AddRollingPoints("jpyIndex", o4);
+   Report("GetRollingNDClusterIndexes", KcExpectGetRollingNDClusterIndexes, KC_EXACT);
+
+   Zeros(o0); Zeros(o1); Zeros(o2); Zeros(o3);
+   r = GetRollingNormDiffIndexPair(KC_BARS, 0, 0, KC_PAIR_CHANNEL, KC_ROLLING_COUNT, KC_FIVE_POINT_MODE, KC_WIDTH,
+                                   KC_DAMPING, 0.0, KC_CLUSTER_SCALE,
+                                   EurUsd, GbpUsd, UsdChf, UsdJpy, EurGbp, EurChf, EurJpy, GbpChf, GbpJpy, ChfJpy,
+                                   o0, o1, o2, o3);
+   Begin(); Add("result", r);
+   AddRollingPoints("pair", o0); AddRollingPoints("base", o1); AddRollingPoints("quote", o2);
+   AddRollingPoints("energy", o3);
+   Report("GetRollingNormDiffIndexPair", KcExpectGetRollingNormDiffIndexPair, KC_EXACT);
+
+   Zeros(o0); Zeros(o1); Zeros(o2);
+   r = GetRollingNormDiffIndexFamily(KC_BARS, 0, 0, KC_SIGNAL_CHANNEL, KC_ROLLING_COUNT, KC_FIVE_POINT_MODE, KC_WIDTH,
+                                     KC_DAMPING, KC_CLUSTER_SCALE,
+                                     EurUsd, GbpUsd, UsdChf, UsdJpy, EurGbp, EurChf, EurJpy, GbpChf, GbpJpy, ChfJpy,
+                                     o0, o1, o2);
+   Begin(); Add("result", r);
+   AddRollingPoints("base", o0); AddRollingPoints("quote", o1); AddRollingPoints("pair", o2);
+   Report("GetRollingNormDiffIndexFamily", KcExpectGetRollingNormDiffIndexFamily, KC_EXACT);
+
+   Zeros(o0); Zeros(o1); Zeros(o2);
+   r = GetRollingNDIRHTSignals(KC_BARS, 0, 0, KC_SIGNAL_CHANNEL, KC_ROLLING_COUNT, KC_FIVE_POINT_MODE, KC_WIDTH,
+                               KC_DAMPING, 0.0, KC_CLUSTER_SCALE, KC_SOFTENING,
+                               EurUsd, GbpUsd, UsdChf, UsdJpy, EurGbp, EurChf, EurJpy, GbpChf, GbpJpy, ChfJpy,
+                               o0, o1, o2);
+   Begin(); Add("result", r);
+   AddRollingPoints("pair", o0); AddRollingPoints("base", o1); AddRollingPoints("quote", o2);
+   Report("GetRollingNDIRHTSignals", KcExpectGetRollingNDIRHTSignals, KC_LOOSE);
+}
+
 // Refused calls: each returns its status before it touches any array.
 void CheckStatuses()
 {
@@ -434,6 +498,7 @@ void KestrovaRunSelfCheck(const string dllVersion, const int dllBits)
    KcMismatches = 0;
    CheckSeriesFunctions();
    CheckClusterLayers();
+   CheckRollingFunctions();
    CheckStatuses();
 
    string summary = StringFormat("Kestrova self-check: %s: %d values compared, %d mismatches, Kestrova.dll %s, %d-bit",

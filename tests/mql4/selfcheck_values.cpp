@@ -1,6 +1,7 @@
-// Writes the fixed data and the expected values of the MQL4 self-check
-// script (mql4/Scripts/KestrovaSelfCheck.mq4), computed with this build of
-// the library, or checks that the script carries exactly these values.
+// Writes the fixed data and the expected values of the self-check scripts
+// (mql4/Include/KestrovaSelfCheck.mqh, shared by the MQL4 and MQL5 kits),
+// computed with this build of the library, or checks that the file carries
+// exactly these values.
 //
 //   kestrova_selfcheck_values                 print the block
 //   kestrova_selfcheck_values --check FILE    exit 1 when FILE's block differs
@@ -36,6 +37,11 @@ constexpr int kSpectralMode = 1, kFivePointMode = 0;
 constexpr double kWidth = 0.5, kDamping = 0.02;
 constexpr double kClusterScale = 1.0, kPairShift = 3.0, kSoftening = 0.5;
 constexpr int kPairChannel = 4, kSignalChannel = 7;
+// The rolling functions run windows of kRollingCount bars over the kBars
+// bars; their check points are the last bar before the first window (left
+// as it was), the first window's bar and the last.
+constexpr int kRollingCount = 10;
+const int kRollingPoints[] = {kRollingCount - 2, kRollingCount - 1, kBars - 1};
 
 const char* const kBegin = "// ---- fixed data and expected values, written by kestrova_selfcheck_values: do not edit ----";
 const char* const kEnd = "// ---- end of the generated block ----";
@@ -109,10 +115,10 @@ struct Block {
 
 // The expected values of one call: its result, then the check points of each
 // array it writes, in parameter order.
-Series Expect(double result, std::initializer_list<const Series*> outputs) {
+Series Expect(double result, std::initializer_list<const Series*> outputs, const int (&points)[3] = kPoints) {
     Series values{result};
     for (const Series* output : outputs)
-        for (int p : kPoints) values.push_back((*output)[p]);
+        for (int p : points) values.push_back((*output)[p]);
     return values;
 }
 
@@ -136,6 +142,9 @@ std::string Generate() {
     b.Define("KC_PAIR_CHANNEL", std::to_string(kPairChannel));
     b.Define("KC_SIGNAL_CHANNEL", std::to_string(kSignalChannel));
     b.Array("int", "KcPoints", {std::to_string(kPoints[0]), std::to_string(kPoints[1]), std::to_string(kPoints[2])});
+    b.Define("KC_ROLLING_COUNT", std::to_string(kRollingCount));
+    b.Array("int", "KcRollingPoints", {std::to_string(kRollingPoints[0]), std::to_string(kRollingPoints[1]),
+                                       std::to_string(kRollingPoints[2])});
     b.text << "// Ten pair series of KC_BARS bars each, oldest bar first, in pair order.\n"
            << "double KcPrices[" << 10 * kBars << "] =\n{\n";
     const char* const names[10] = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
@@ -208,6 +217,40 @@ std::string Generate() {
                          p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
                          p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data());
     b.Doubles("KcExpectGetNDIRHTSignals", Expect(r, {&pair, &base, &quote}));
+
+    // The rolling functions only read the pair series; every output starts
+    // at 0, so that the bars before the first window show they are left.
+    std::vector<Series> in = pairs;
+    auto zeros = [] { return std::vector<Series>(5, Series(kBars, 0.0)); };
+    std::vector<double*> at(10);
+    for (int i = 0; i < 10; ++i) at[i] = in[i].data();
+    std::vector<Series> o = zeros();
+    r = GetRollingRawClusterIndexes(kBars, 0, 0, kRollingCount, kSpectralMode, kWidth, kDamping, at[0], at[1], at[2],
+                                    at[3], at[4], at[5], at[6], at[7], at[8], at[9], o[0].data(), o[1].data(),
+                                    o[2].data(), o[3].data(), o[4].data());
+    b.Doubles("KcExpectGetRollingRawClusterIndexes",
+              Expect(r, {&o[0], &o[1], &o[2], &o[3], &o[4]}, kRollingPoints));
+    o = zeros();
+    r = GetRollingNDClusterIndexes(kBars, 0, 0, kRollingCount, kFivePointMode, kWidth, kDamping, kPairShift,
+                                   kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8], at[9],
+                                   o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data());
+    b.Doubles("KcExpectGetRollingNDClusterIndexes",
+              Expect(r, {&o[0], &o[1], &o[2], &o[3], &o[4]}, kRollingPoints));
+    o = zeros();
+    r = GetRollingNormDiffIndexPair(kBars, 0, 0, kPairChannel, kRollingCount, kFivePointMode, kWidth, kDamping, 0.0,
+                                    kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8],
+                                    at[9], o[0].data(), o[1].data(), o[2].data(), o[3].data());
+    b.Doubles("KcExpectGetRollingNormDiffIndexPair", Expect(r, {&o[0], &o[1], &o[2], &o[3]}, kRollingPoints));
+    o = zeros();
+    r = GetRollingNormDiffIndexFamily(kBars, 0, 0, kSignalChannel, kRollingCount, kFivePointMode, kWidth, kDamping,
+                                      kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8],
+                                      at[9], o[0].data(), o[1].data(), o[2].data());
+    b.Doubles("KcExpectGetRollingNormDiffIndexFamily", Expect(r, {&o[0], &o[1], &o[2]}, kRollingPoints));
+    o = zeros();
+    r = GetRollingNDIRHTSignals(kBars, 0, 0, kSignalChannel, kRollingCount, kFivePointMode, kWidth, kDamping, 0.0,
+                                kClusterScale, kSoftening, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7],
+                                at[8], at[9], o[0].data(), o[1].data(), o[2].data());
+    b.Doubles("KcExpectGetRollingNDIRHTSignals", Expect(r, {&o[0], &o[1], &o[2]}, kRollingPoints));
 
     // Statuses, each from one refused call; nothing is written.
     p = copies();
