@@ -50,7 +50,7 @@ datetime KcChartTime(const int shift)
 }
 
 // Time[] needs no copy; false when the chart's own bars are not there.
-bool KcReadChart(const int bars)
+bool KcReadChart(const int bars, const bool reload)
 {
    return(Bars >= bars && Time[0] > 0);
 }

@@ -158,7 +158,7 @@ void KestrovaUpdate(const bool reload)
    if(bars < 2)
       return;
    KcClear(0, 0);  // bar 0 is still forming
-   if(!KcReadChart(bars))
+   if(!KcReadChart(bars, reload))
    {
       KcFail(KcLoadingText(_Symbol), bars);
       return;

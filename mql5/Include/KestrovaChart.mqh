@@ -50,11 +50,16 @@ datetime KcChartTime(const int shift)
    return(KcTimes[shift]);
 }
 
-// Copies the bar times of the chart's `bars` bars; false when they are not
-// all there.
-bool KcReadChart(const int bars)
+// Copies the bar times of the chart's `bars` bars, again only when a bar
+// came or the history was reloaded; false when they are not all there.
+bool KcReadChart(const int bars, const bool reload)
 {
    ArraySetAsSeries(KcTimes, true);
+   datetime newest[];
+   if(CopyTime(_Symbol, _Period, 0, 1, newest) != 1)
+      return(false);
+   if(!reload && ArraySize(KcTimes) == bars && KcTimes[0] == newest[0])
+      return(true);
    return(CopyTime(_Symbol, _Period, 0, bars, KcTimes) == bars);
 }
 
