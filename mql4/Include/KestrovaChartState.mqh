@@ -40,6 +40,7 @@ datetime KcSpanStart = 0;    // open time of the oldest bar the computed windows
 int      KcSpanBars[10];     // bars of each symbol from KcSpanStart to KcDoneTime, as read
 string   KcState = "";       // the state last shown; "": up to date
 bool     KcTimerOn = false;
+bool     KcSymbolsSelected = false;  // the ten symbols are in Market Watch
 int      KcRatesTotal = 0;   // rates_total of the last OnCalculate
 
 // The bars all ten symbols share, oldest first: the chart shift of each,

@@ -163,6 +163,18 @@ void KestrovaUpdate(const bool reload)
       KcFail(KcLoadingText(_Symbol), bars);
       return;
    }
+   // A symbol may appear later (the terminal still connecting), so a
+   // missing one is a state to retry, not a failure of OnInit.
+   if(!KcSymbolsSelected)
+   {
+      string missing = KestrovaSelectSymbols(KcSymbols);
+      if(missing != "")
+      {
+         KcFail(missing, bars);
+         return;
+      }
+      KcSymbolsSelected = true;
+   }
 
    datetime horizon, oldestTime;
    string state = KcReadHistoryBounds(horizon, oldestTime);
@@ -244,9 +256,10 @@ int KestrovaStart(const string prefix, const string suffix, const string map, co
 {
    KcOutputs = ArraySize(labels);
    KcDoneTime = 0;
-   KcState = "";
+   KcState = "starting";  // so that the first computation says "up to date"
    KcTimerOn = false;
    KcRatesTotal = 0;
+   KcSymbolsSelected = false;
    for(int k = 0; k < KcOutputs; k++)
    {
       int width = (Kc.layer == KESTROVA_LAYER_SIGNALS && k == 0) ? 2 : 1;
@@ -262,20 +275,22 @@ int KestrovaStart(const string prefix, const string suffix, const string map, co
    KcSetShortName(Kc.name);
 
    string problem = "";
+   int refusal = INIT_PARAMETERS_INCORRECT;
    if(!TerminalInfoInteger(TERMINAL_DLLS_ALLOWED) || !MQLInfoInteger(MQL_DLLS_ALLOWED))
+   {
       problem = "DLL imports are not allowed: allow them in the terminal's options (Expert Advisors tab) "
                 "and on this indicator's Common tab";
+      refusal = INIT_FAILED;
+   }
    else if(Kc.historyBars < 1)
       problem = "HistoryBars must be 1 or more";
-   if(problem == "")
+   else
       problem = KestrovaMapSymbols(prefix, suffix, map, KcSymbols);
-   if(problem == "")
-      problem = KestrovaSelectSymbols(KcSymbols);
    if(problem != "")
    {
       KcShowState(problem);
       Alert(Kc.name, ": ", problem);
-      return(INIT_FAILED);
+      return(refusal);
    }
    return(INIT_SUCCEEDED);
 }
