@@ -321,6 +321,12 @@ string CharArrayToString(const Array<uchar>& array, int start, int count) {
     for (int i = start; i < end && array[i] != 0; ++i) t += static_cast<char>(array[i]);
     return string(t);
 }
+string ShortArrayToString(const Array<ushort>& array, int start, int count) {
+    std::string t;
+    const int end = count < 0 ? array.Size() : std::min(array.Size(), start + count);
+    for (int i = start; i < end && array[i] != 0; ++i) t += ShortToString(array[i]).str();
+    return string(t);
+}
 namespace {
 std::string TrimLeft(const std::string& t) {
     const std::size_t p = t.find_first_not_of(" \t\r\n");

@@ -39,6 +39,62 @@ Library Open(const std::string& path) {
     return lib;
 }
 
+#if !defined(_WIN32)
+// Natively there is no Windows. The few Windows API functions a program
+// calls to learn which DLL it loaded answer from the harness's mappings
+// (handle i + 1 is mapping i), and a native library carries no Windows
+// version block. Handles are passed and returned in 32 bits, so that the
+// MQL4 (int) and MQL5 (long) prototypes both read them.
+std::vector<DllMapping>& Mapped() {
+    static std::vector<DllMapping> mapped;
+    return mapped;
+}
+
+std::string Narrow(const char16_t* text) {
+    std::string s;
+    for (; text && *text; ++text) s += static_cast<char>(*text < 0x80 ? *text : '?');
+    return s;
+}
+
+int StandInGetModuleHandleW(const char16_t* name) {
+    const std::vector<DllMapping>& mapped = Mapped();
+    for (std::size_t i = 0; i < mapped.size(); ++i)
+        if (ModuleKey(mapped[i].module) == ModuleKey(Narrow(name))) return static_cast<int>(i + 1);
+    return 0;
+}
+
+int StandInGetModuleFileNameW(int module, char16_t* out, int size) {
+    const std::vector<DllMapping>& mapped = Mapped();
+    if (module < 1 || static_cast<std::size_t>(module) > mapped.size() || size <= 0) return 0;
+    const std::string& path = mapped[static_cast<std::size_t>(module - 1)].path;
+    int n = 0;
+    for (; n < size - 1 && n < static_cast<int>(path.size()); ++n)
+        out[n] = static_cast<char16_t>(static_cast<unsigned char>(path[static_cast<std::size_t>(n)]));
+    out[n] = 0;
+    return n;
+}
+
+int StandInGetFileVersionInfoSizeW(const char16_t*, int* handle) {
+    if (handle) *handle = 0;
+    return 0;
+}
+
+int StandInGetFileVersionInfoW(const char16_t*, int, int, unsigned char*) { return 0; }
+
+// The stand-in for `name` of a Windows system module, or null.
+void* StandIn(const std::string& key, const char* name) {
+    const std::string n = name;
+    if (key == "kernel32" && n == "GetModuleHandleW") return reinterpret_cast<void*>(&StandInGetModuleHandleW);
+    if (key == "kernel32" && n == "GetModuleFileNameW") return reinterpret_cast<void*>(&StandInGetModuleFileNameW);
+    if (key == "version" && n == "GetFileVersionInfoSizeW")
+        return reinterpret_cast<void*>(&StandInGetFileVersionInfoSizeW);
+    if (key == "version" && n == "GetFileVersionInfoW") return reinterpret_cast<void*>(&StandInGetFileVersionInfoW);
+    return nullptr;
+}
+
+bool IsStandInModule(const std::string& key) { return key == "kernel32" || key == "version"; }
+#endif
+
 }  // namespace
 
 void RegisterImport(const ImportSlot& slot) { Slots().push_back(slot); }
@@ -50,8 +106,22 @@ void CheckDllCall(const char* name) {
 bool ResolveImports(const std::vector<DllMapping>& mappings) {
     std::map<std::string, Library> open;
     bool ok = true;
+#if !defined(_WIN32)
+    Mapped() = mappings;
+#endif
     for (const ImportSlot& slot : Slots()) {
         const std::string key = ModuleKey(slot.module);
+#if !defined(_WIN32)
+        if (IsStandInModule(key)) {
+            *slot.target = StandIn(key, slot.name);
+            if (!*slot.target) {
+                std::fprintf(stderr, "%s:%d: %s has no native stand-in for %s\n", slot.file, slot.line, slot.module,
+                             slot.name);
+                ok = false;
+            }
+            continue;
+        }
+#endif
         auto it = open.find(key);
         if (it == open.end()) {
             std::string path = slot.module;  // the system's search, as the terminal's last resort

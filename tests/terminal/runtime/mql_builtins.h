@@ -115,6 +115,7 @@ int StringCompare(const string& a, const string& b, bool case_sensitive = true);
 bool StringAdd(string& s, const string& add);
 int StringToCharArray(const string& s, Array<uchar>& array, int start = 0, int count = -1);
 string CharArrayToString(const Array<uchar>& array, int start = 0, int count = -1);
+string ShortArrayToString(const Array<ushort>& array, int start = 0, int count = -1);
 #if MQL_VERSION == 4
 string StringTrimLeft(const string& s);
 string StringTrimRight(const string& s);
@@ -494,10 +495,21 @@ int OrderSend(const string& symbol, int cmd, double volume, double price, int sl
               double takeprofit, const string& comment = kNull, int magic = 0, datetime expiration = 0,
               color arrow_color = clrNONE);
 int OrdersTotal();
+inline constexpr int SELECT_BY_POS = 0, SELECT_BY_TICKET = 1, MODE_TRADES = 0, MODE_HISTORY = 1;
+// No order exists: selecting fails (4105), the order functions answer for none.
+bool OrderSelect(int index, int select, int pool = MODE_TRADES);
+string OrderSymbol();
+int OrderMagicNumber();
+int OrderType();
+int OrderTicket();
+double OrderLots();
+bool OrderClose(int ticket, double lots, double price, int slippage, color arrow_color = clrNONE);
 #else
 enum ENUM_TRADE_REQUEST_ACTIONS { TRADE_ACTION_DEAL = 1, TRADE_ACTION_PENDING, TRADE_ACTION_SLTP,
                                   TRADE_ACTION_MODIFY, TRADE_ACTION_REMOVE, TRADE_ACTION_CLOSE_BY };
 enum ENUM_ORDER_TYPE { ORDER_TYPE_BUY = 0, ORDER_TYPE_SELL };
+enum ENUM_ORDER_TYPE_FILLING { ORDER_FILLING_FOK = 0, ORDER_FILLING_IOC, ORDER_FILLING_RETURN };
+enum ENUM_ORDER_TYPE_TIME { ORDER_TIME_GTC = 0, ORDER_TIME_DAY, ORDER_TIME_SPECIFIED, ORDER_TIME_SPECIFIED_DAY };
 struct MqlTradeRequest {
     ENUM_TRADE_REQUEST_ACTIONS action{};
     ulong magic = 0, order = 0;
@@ -505,8 +517,32 @@ struct MqlTradeRequest {
     double volume = 0, price = 0, stoplimit = 0, sl = 0, tp = 0;
     ulong deviation = 0;
     ENUM_ORDER_TYPE type{};
+    ENUM_ORDER_TYPE_FILLING type_filling{};
+    ENUM_ORDER_TYPE_TIME type_time{};
+    datetime expiration = 0;
     string comment;
+    ulong position = 0, position_by = 0;
 };
+inline constexpr uint TRADE_RETCODE_REQUOTE = 10004, TRADE_RETCODE_REJECT = 10006, TRADE_RETCODE_PLACED = 10008,
+                      TRADE_RETCODE_DONE = 10009, TRADE_RETCODE_DONE_PARTIAL = 10010,
+                      TRADE_RETCODE_CLIENT_DISABLES_AT = 10027;
+enum ENUM_POSITION_TYPE { POSITION_TYPE_BUY = 0, POSITION_TYPE_SELL };
+enum ENUM_POSITION_PROPERTY_INTEGER { POSITION_TICKET = 1500, POSITION_TIME, POSITION_TYPE, POSITION_MAGIC,
+                                      POSITION_IDENTIFIER };
+enum ENUM_POSITION_PROPERTY_DOUBLE { POSITION_VOLUME = 1600, POSITION_PRICE_OPEN, POSITION_SL, POSITION_TP,
+                                     POSITION_PRICE_CURRENT, POSITION_PROFIT };
+enum ENUM_POSITION_PROPERTY_STRING { POSITION_SYMBOL = 1700, POSITION_COMMENT };
+// No position exists: every lookup fails (4753) and answers 0 or "".
+ulong PositionGetTicket(int index);
+bool PositionSelect(const string& symbol);
+long_t PositionGetInteger(ENUM_POSITION_PROPERTY_INTEGER property);
+double PositionGetDouble(ENUM_POSITION_PROPERTY_DOUBLE property);
+string PositionGetString(ENUM_POSITION_PROPERTY_STRING property);
+// Every member of a structure back to its initial value.
+template <class T>
+void ZeroMemory(T& value) {
+    value = T{};
+}
 struct MqlTradeResult {
     uint retcode = 0;
     ulong deal = 0, order = 0;

@@ -544,6 +544,7 @@ long_t SymbolInfoInteger(const string& name, ENUM_SYMBOL_INFO_INTEGER property) 
     case SYMBOL_DIGITS: return s->digits;
     case SYMBOL_SPREAD: return 0;
     case SYMBOL_TIME: return TheMarket().now;
+    case SYMBOL_FILLING_MODE: return 1;  // fill or kill
     }
     return 0;
 }
@@ -1269,6 +1270,19 @@ int OrderSend(const string&, int, double, double, int, double, double, const str
     return -1;
 }
 int OrdersTotal() { return 0; }
+bool OrderSelect(int, int, int) {
+    SetLastError(ERR_NO_ORDER_SELECTED);
+    return false;
+}
+string OrderSymbol() { return string(); }
+int OrderMagicNumber() { return 0; }
+int OrderType() { return -1; }
+int OrderTicket() { return 0; }
+double OrderLots() { return 0.0; }
+bool OrderClose(int, double, double, int, color) {
+    SetLastError(ERR_INVALID_TICKET);
+    return false;
+}
 #else
 bool OrderSend(MqlTradeRequest&, MqlTradeResult& result) {
     result.retcode = 10027;  // client terminal disabled trading
@@ -1277,6 +1291,26 @@ bool OrderSend(MqlTradeRequest&, MqlTradeResult& result) {
 }
 int PositionsTotal() { return 0; }
 int OrdersTotal() { return 0; }
+ulong PositionGetTicket(int) {
+    SetLastError(ERR_TRADE_POSITION_NOT_FOUND);
+    return 0;
+}
+bool PositionSelect(const string&) {
+    SetLastError(ERR_TRADE_POSITION_NOT_FOUND);
+    return false;
+}
+long_t PositionGetInteger(ENUM_POSITION_PROPERTY_INTEGER) {
+    SetLastError(ERR_TRADE_POSITION_NOT_FOUND);
+    return 0;
+}
+double PositionGetDouble(ENUM_POSITION_PROPERTY_DOUBLE) {
+    SetLastError(ERR_TRADE_POSITION_NOT_FOUND);
+    return 0.0;
+}
+string PositionGetString(ENUM_POSITION_PROPERTY_STRING) {
+    SetLastError(ERR_TRADE_POSITION_NOT_FOUND);
+    return string();
+}
 #endif
 
 }  // namespace mql
