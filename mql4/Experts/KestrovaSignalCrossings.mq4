@@ -34,7 +34,8 @@ input double              Lots = 0.01;                                // Order s
 input int                 Slippage = 3;                               // Largest slippage in points
 input int                 MagicNumber = 20240611;                     // Marks this expert's orders
 
-#define KESTROVA_SIGNALS "KestrovaPairSignals"
+// The indicator is named as a constant string, so that the terminal (and
+// its tester) loads it with the expert.
 #define KESTROVA_PAIR_BUFFER 0
 
 datetime LastBar = 0;   // open time of the bar last looked at
@@ -43,7 +44,7 @@ datetime LastBar = 0;   // open time of the bar last looked at
 // indicator has not computed it.
 double PairSignal(const int shift)
 {
-   return(iCustom(NULL, 0, KESTROVA_SIGNALS, Channel, Count, SmoothingMode, Width, Damping, Shift, Scale, Softening,
+   return(iCustom(NULL, 0, "KestrovaPairSignals", Channel, Count, SmoothingMode, Width, Damping, Shift, Scale, Softening,
                   Price, HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap, KESTROVA_PAIR_BUFFER, shift));
 }
 

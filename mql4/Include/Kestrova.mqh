@@ -157,20 +157,6 @@ double GetRollingNDIRHTSignals(int bars, int first, int threads, int channel, in
 #import
 // END GENERATED mql-imports
 
-// Rolling history (until the generated block carries them).
-#import "Kestrova.dll"
-double GetRollingNDClusterIndexes(int bars, int first, int threads, int count, int mode, double width, double damping,
-                                  double shift, double scale,
-                                  double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
-                                   double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
-                                  double &usdIndex[], double &eurIndex[], double &gbpIndex[], double &chfIndex[], double &jpyIndex[]);
-double GetRollingNDIRHTSignals(int bars, int first, int threads, int channel, int count, int mode, double width,
-                               double damping, double shift, double scale, double softening,
-                               double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
-                                   double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
-                               double &pair[], double &base[], double &quote[]);
-#import
-
 // True when a result of a cluster function means that its outputs were not
 // computed: a status code, a NaN, or a negative coefficient product (which
 // the layers above the raw one pass up in place of their own work).

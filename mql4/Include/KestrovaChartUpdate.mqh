@@ -218,8 +218,8 @@ void KestrovaUpdate(const bool reload)
    bool full = (KcDoneTime == 0);
    if(n < Kc.count && (full || Kc.windowCurve))
    {
-      KcFail("too little history: the ten symbols share " + IntegerToString(n) + " bars here, Count is " +
-             IntegerToString(Kc.count), bars);
+      KcFail("too little history: the ten symbols share fewer bars than Count (" + IntegerToString(Kc.count) +
+             ") here", bars);
       return;
    }
 

@@ -34,7 +34,8 @@ input double              Lots = 0.01;                                // Positio
 input int                 Slippage = 3;                               // Largest slippage in points
 input int                 MagicNumber = 20240611;                     // Marks this expert's positions
 
-#define KESTROVA_SIGNALS "KestrovaPairSignals"
+// The indicator is named as a constant string, so that the terminal (and
+// its tester) loads it with the expert.
 #define KESTROVA_PAIR_BUFFER 0
 
 int      Signals = INVALID_HANDLE;  // the indicator's handle
@@ -130,11 +131,11 @@ int OnInit()
       Alert("Kestrova expert: Lots must be above 0");
       return(INIT_PARAMETERS_INCORRECT);
    }
-   Signals = iCustom(_Symbol, _Period, KESTROVA_SIGNALS, Channel, Count, SmoothingMode, Width, Damping, Shift, Scale,
+   Signals = iCustom(_Symbol, _Period, "KestrovaPairSignals", Channel, Count, SmoothingMode, Width, Damping, Shift, Scale,
                      Softening, Price, HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap);
    if(Signals == INVALID_HANDLE)
    {
-      Alert("Kestrova expert: cannot load the indicator ", KESTROVA_SIGNALS, ", error ", GetLastError());
+      Alert("Kestrova expert: cannot load the indicator KestrovaPairSignals, error ", GetLastError());
       return(INIT_FAILED);
    }
    LastBar = 0;

@@ -127,22 +127,34 @@ double GetNDIRHTSignals(int channel, int count, int mode, double width, double d
                         double softening, double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[],
                         double &eurgbp[], double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[],
                         double &chfjpy[], double &pair[], double &base[], double &quote[]);
+// ---- Rolling history
+double GetRollingRawClusterIndexes(int bars, int first, int threads, int count, int mode, double width, double damping,
+                                   double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[],
+                                   double &eurgbp[], double &eurchf[], double &eurjpy[], double &gbpchf[],
+                                   double &gbpjpy[], double &chfjpy[], double &usdIndex[], double &eurIndex[],
+                                   double &gbpIndex[], double &chfIndex[], double &jpyIndex[]);
+double GetRollingNDClusterIndexes(int bars, int first, int threads, int count, int mode, double width, double damping,
+                                  double shift, double scale, double &eurusd[], double &gbpusd[], double &usdchf[],
+                                  double &usdjpy[], double &eurgbp[], double &eurchf[], double &eurjpy[],
+                                  double &gbpchf[], double &gbpjpy[], double &chfjpy[], double &usdIndex[],
+                                  double &eurIndex[], double &gbpIndex[], double &chfIndex[], double &jpyIndex[]);
+double GetRollingNormDiffIndexPair(int bars, int first, int threads, int channel, int count, int mode, double width,
+                                   double damping, double shift, double scale, double &eurusd[], double &gbpusd[],
+                                   double &usdchf[], double &usdjpy[], double &eurgbp[], double &eurchf[],
+                                   double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
+                                   double &pair[], double &base[], double &quote[], double &energy[]);
+double GetRollingNormDiffIndexFamily(int bars, int first, int threads, int channel, int count, int mode, double width,
+                                     double damping, double scale, double &eurusd[], double &gbpusd[], double &usdchf[],
+                                     double &usdjpy[], double &eurgbp[], double &eurchf[], double &eurjpy[],
+                                     double &gbpchf[], double &gbpjpy[], double &chfjpy[], double &base[],
+                                     double &quote[], double &pair[]);
+double GetRollingNDIRHTSignals(int bars, int first, int threads, int channel, int count, int mode, double width,
+                               double damping, double shift, double scale, double softening, double &eurusd[],
+                               double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[], double &eurchf[],
+                               double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[], double &pair[],
+                               double &base[], double &quote[]);
 #import
 // END GENERATED mql-imports
-
-// Rolling history (until the generated block carries them).
-#import "Kestrova.dll"
-double GetRollingNDClusterIndexes(int bars, int first, int threads, int count, int mode, double width, double damping,
-                                  double shift, double scale,
-                                  double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
-                                   double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
-                                  double &usdIndex[], double &eurIndex[], double &gbpIndex[], double &chfIndex[], double &jpyIndex[]);
-double GetRollingNDIRHTSignals(int bars, int first, int threads, int channel, int count, int mode, double width,
-                               double damping, double shift, double scale, double softening,
-                               double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
-                                   double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
-                               double &pair[], double &base[], double &quote[]);
-#import
 
 // True when a result of a cluster function means that its outputs were not
 // computed: a status code, a NaN, or a negative coefficient product (which
