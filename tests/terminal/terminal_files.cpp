@@ -48,10 +48,9 @@ std::vector<std::string> Split(std::string_view text, char separator) {
 // The symbol a file holds: its name without the extension and without the
 // timeframe the name states ("EURUSD.pro_D1" -> "EURUSD.pro", "EURUSD1440"
 // -> "EURUSD").
-std::string SymbolOfFile(const std::string& stem, int pair, std::optional<Period> stated) {
+std::string SymbolOfFile(const std::string& stem, const std::string& pairName, std::optional<Period> stated) {
     if (!stated) return stem;
     const std::string upper = ToUpper(stem);
-    const std::string pairName(kPairNames[static_cast<std::size_t>(pair)]);
     const std::string minutes = pairName + std::to_string(PeriodMinutes(*stated));
     if (const std::size_t at = upper.find(minutes); at != std::string::npos) {
         return stem.substr(0, at + pairName.size()) + stem.substr(at + minutes.size());
@@ -84,16 +83,32 @@ int History(const std::string& folder, const std::string& out, const std::string
         if (entry.is_regular_file() && ToUpper(entry.path().extension().string()) == ".CSV") files.push_back(entry.path());
     if (error) throw InputError(fmt::format("{}: cannot list: {}", folder, error.message()));
     std::sort(files.begin(), files.end());
+    // The pairs' files first: they decide the timeframe.
+    std::stable_partition(files.begin(), files.end(),
+                          [](const fs::path& path) { return PairInName(path.filename().string()) >= 0; });
     std::string bars;
     std::optional<Period> period;
     std::map<std::string, std::string> seen;
     for (const auto& path : files) {
         const int pair = PairInName(path.filename().string());
-        if (pair < 0) continue;
+        const std::string pairName = pair >= 0 ? std::string(kPairNames[static_cast<std::size_t>(pair)]) : "";
         const std::string content = ReadWholeFile(path.string());
-        const SymbolSeries close = ReadHistoryFile(content, path.string(), PriceField::Close);
-        const std::optional<Period> stated = PeriodOfFileName(path.filename().string(), kPairNames[static_cast<std::size_t>(pair)]);
+        // A file without a pair name is a symbol the broker renamed
+        // ("Cable_D1.csv"): charted when it reads as an export of the
+        // folder's timeframe, else passed over, as the tool passes it over.
+        SymbolSeries close;
+        try {
+            close = ReadHistoryFile(content, path.string(), PriceField::Close);
+        } catch (const InputError&) {
+            if (pair < 0) continue;
+            throw;
+        }
+        const std::optional<Period> stated = PeriodOfFileName(path.filename().string(), pairName);
         const std::optional<Period> filePeriod = stated ? stated : PeriodOfSpacing(BarSpacing(close.times));
+        if (pair < 0 && (!filePeriod || close.times.empty() || (only && *filePeriod != *only) ||
+                         (period && *filePeriod != *period))) {
+            continue;
+        }
         if (!filePeriod) {
             throw InputError(fmt::format("{}: bars {} apart: expected a timeframe of {}", path.string(),
                                          DescribeSpacing(BarSpacing(close.times)), PeriodList()));
@@ -104,7 +119,7 @@ int History(const std::string& folder, const std::string& out, const std::string
                                          PeriodName(*filePeriod), PeriodName(*period)));
         }
         period = filePeriod;
-        const std::string symbol = SymbolOfFile(path.stem().string(), pair, stated);
+        const std::string symbol = SymbolOfFile(path.stem().string(), pairName, stated);
         if (seen.count(symbol)) {
             throw InputError(fmt::format("{}: a second file for symbol {} (also {})", path.string(), symbol, seen[symbol]));
         }

@@ -1,0 +1,250 @@
+"""The terminal kit's indicators and expert in the simulated terminal, against
+the tool's rolling history on the same history exports.
+
+  kit_check.py indicator PROGRAM --layer nd|signals [--quick] COMMON...
+  kit_check.py expert PROGRAM COMMON...
+
+COMMON: --platform P --dll PATH --tool KESTROVA --files TERMINAL_FILES
+        --cache DIR --header MODULE=HEADER --root DIR --work DIR
+
+indicator: the clean load of the sample folder shows, at every bar both
+show, the bits the tool writes, and every bar the tool writes but the last
+(still forming on the chart); then each scenario ends in the buffers of a
+clean load (a reload, new bars one by one, a symbol whose history is being
+updated, broker prefixes and suffixes, a renamed symbol, a gap), or in a
+shown state and empty buffers (a missing symbol, too little history, a
+parameter the library refuses). --quick runs the first scenarios only (for
+the slower runs under wine).
+
+expert: the crossings it reports are the zero crossings of the tool's pair
+signal between neighbouring chart bars.
+"""
+
+import argparse
+import csv
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE = os.path.join(HERE, "fixtures", "sample")
+
+
+class Mismatch(Exception):
+    pass
+
+
+def run(cmd, what):
+    result = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if result.returncode != 0:
+        raise Mismatch(f"{what} failed with status {result.returncode}:\n{result.stdout}")
+    return result.stdout
+
+
+def read_csv(path):
+    """Header and rows {time: [cells]} of a CSV."""
+    with open(path, newline="") as f:
+        rows = list(csv.reader(f))
+    return rows[0], {row[0]: row[1:] for row in rows[1:]}, [row[0] for row in rows[1:]]
+
+
+class Kit:
+    def __init__(self, args):
+        self.args = args
+        os.makedirs(args.work, exist_ok=True)
+
+    def folder(self, name, *options):
+        """A folder of exports written by the terminal's files tool."""
+        path = os.path.join(self.args.work, name)
+        if not os.path.isdir(path):
+            run([self.args.files, "sample", path, *options], f"writing the folder {name}")
+        return path
+
+    def terminal(self, program, history, sets, harness=(), output=None):
+        cmd = [sys.executable, os.path.join(HERE, "terminal.py"), "run", program, "--platform", self.args.platform,
+               "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
+               "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
+               "--chart", "EURUSD"]
+        for s in sets:
+            cmd += ["--set", s]
+        if output:
+            cmd += ["-o", output]
+        cmd += list(harness)
+        return run(cmd, f"{os.path.basename(program)} {' '.join(sets)} {' '.join(harness)}")
+
+    def tool(self, layer, history, options, output):
+        command = ["nd"] if layer == "nd" else ["signals", "EURUSD"]
+        run([self.args.tool, *command, "--history", history, "-q", "-o", output, *options],
+            f"kestrova {' '.join(command + options)}")
+
+
+def same_bits(a, b):
+    return float(a) == float(b)
+
+
+def compare_with_tool(indicator_csv, tool_csv, what):
+    """At every bar both show the same doubles; the indicator shows every bar
+    the tool writes but the last (the chart's forming bar), and no other."""
+    head, shown, times = read_csv(indicator_csv)
+    tool_head, wrote, tool_times = read_csv(tool_csv)
+    if head != tool_head:
+        raise Mismatch(f"{what}: columns {head} against the tool's {tool_head}")
+    compared = 0
+    for t in times:
+        cells = shown[t]
+        has = [c != "" for c in cells]
+        if t not in wrote:
+            if any(has):
+                raise Mismatch(f"{what}: the indicator shows {t}, which the tool does not write")
+            continue
+        if t == tool_times[-1]:
+            continue
+        if not all(has):
+            raise Mismatch(f"{what}: the indicator leaves {t} empty; the tool writes {wrote[t]}")
+        for name, a, b in zip(head[1:], cells, wrote[t]):
+            if not same_bits(a, b):
+                raise Mismatch(f"{what}: {name} at {t}: the indicator shows {a}, the tool writes {b}")
+            compared += 1
+    if compared == 0:
+        raise Mismatch(f"{what}: no bar to compare")
+    return compared
+
+
+def expect_same_file(a, b, what):
+    with open(a) as x, open(b) as y:
+        if x.read() != y.read():
+            raise Mismatch(f"{what}: the buffers differ from those of the clean load ({a} against {b})")
+
+
+def expect_cleared(path, output, state, what):
+    _, rows, _ = read_csv(path)
+    filled = [t for t, cells in rows.items() if any(c != "" for c in cells)]
+    if filled:
+        raise Mismatch(f"{what}: buffers not cleared, first value at {filled[0]}")
+    if not re.search(state, output):
+        raise Mismatch(f"{what}: the state /{state}/ was not shown; the program said:\n{output}")
+
+
+def indicator(kit, program, layer, quick):
+    work = kit.args.work
+    csv_of = lambda name: os.path.join(work, f"{name}.csv")  # noqa: E731
+    suffix = ["SymbolSuffix=.pro"]
+    lines = []
+
+    kit.terminal(program, SAMPLE, suffix, output=csv_of("clean"))
+    kit.tool(layer, SAMPLE, [], csv_of("tool"))
+    lines.append(f"clean load: {compare_with_tool(csv_of('clean'), csv_of('tool'), 'clean load')} values as the tool's")
+
+    same_as_clean = [
+        ("reloads and new bars", ["--load-bars", "150", "--reload-after", "0", "--reload-after", "60"]),
+        ("GBPUSD being updated", ["--updating", "GBPUSD.pro=6"]),
+    ]
+    for name, harness in same_as_clean:
+        out = kit.terminal(program, SAMPLE, suffix, harness, csv_of(name.replace(" ", "_")))
+        expect_same_file(csv_of(name.replace(" ", "_")), csv_of("clean"), name)
+        if harness[0] == "--updating" and "loading the GBPUSD.pro history" not in out:
+            raise Mismatch(f"{name}: the loading state was not shown:\n{out}")
+        lines.append(f"{name}: the buffers of the clean load")
+
+    brokers = kit.folder("prefixed", "--bars", "300", "--prefix", "FX.", "--suffix", "m",
+                         "--gap", "USDCHF:100:2", "--gap", "EURJPY:200:1")
+    names = ["SymbolPrefix=FX.", "SymbolSuffix=m"]
+    kit.terminal(program, brokers, names, ["--updating", "FX.CHFJPYm=3"], csv_of("prefixed"))
+    kit.tool(layer, brokers, [], csv_of("tool_prefixed"))
+    n = compare_with_tool(csv_of("prefixed"), csv_of("tool_prefixed"), "prefix, suffix and two gaps")
+    lines.append(f"prefix, suffix and two gaps: {n} values as the tool's")
+    if quick:
+        return lines
+
+    renamed = os.path.join(work, "renamed")
+    if not os.path.isdir(renamed):
+        shutil.copytree(brokers, renamed)
+        os.rename(os.path.join(renamed, "FX.GBPUSDm_D1.csv"), os.path.join(renamed, "Cable_D1.csv"))
+    kit.terminal(program, renamed, names + ["SymbolMap=GBPUSD=Cable; EURGBP = FX.EURGBPm"], output=csv_of("renamed"))
+    expect_same_file(csv_of("renamed"), csv_of("prefixed"), "GBPUSD renamed Cable, through SymbolMap")
+    lines.append("renamed symbol: the buffers of the prefixed folder")
+
+    options = ["Count=40", "Shift=2", "Price=4"] + (["Softening=0.5"] if layer == "signals" else [])
+    tool_options = ["--count", "40", "--shift", "2", "--price", "typical"]
+    tool_options += ["--softening", "0.5"] if layer == "signals" else []
+    kit.terminal(program, SAMPLE, suffix + options, output=csv_of("options"))
+    kit.tool(layer, SAMPLE, tool_options, csv_of("tool_options"))
+    lines.append(f"{' '.join(options)}: {compare_with_tool(csv_of('options'), csv_of('tool_options'), 'options')} "
+                 "values as the tool's")
+
+    cleared = [
+        ("a missing symbol", ["SymbolSuffix=.x"], r"symbol EURUSD\.x \(for EURUSD\) is not offered here"),
+        ("too little history", suffix + ["Count=500"], r"too little history"),
+        ("a refused parameter", suffix + ["Width=1", "Damping=0"], r"the library returned -3"),
+    ]
+    for name, sets, state in cleared:
+        out = kit.terminal(program, SAMPLE, sets, output=csv_of(name.replace(" ", "_")))
+        expect_cleared(csv_of(name.replace(" ", "_")), out, state, name)
+        lines.append(f"{name}: state shown, buffers empty")
+    return lines
+
+
+def expert(kit, program):
+    work = kit.args.work
+    out = kit.terminal(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"])
+    crossing = r"Kestrova EURUSD signal crossed 0 (upwards|downwards) at (\d{4})\.(\d\d)\.(\d\d)"
+    reported = [(f"{y}-{m}-{d}", way) for way, y, m, d in re.findall("^" + crossing, out, re.M)]
+    alerted = re.findall("^Alert: " + crossing, out, re.M)
+
+    chart = os.path.join(work, "chart.csv")
+    kit.terminal(os.path.join(os.path.dirname(os.path.dirname(program)), "Indicators",
+                              "KestrovaPairSignals" + os.path.splitext(program)[1]),
+                 SAMPLE, ["SymbolSuffix=.pro"], output=chart)
+    signals = os.path.join(work, "tool_signals.csv")
+    kit.tool("signals", SAMPLE, [], signals)
+    _, _, bars = read_csv(chart)
+    _, wrote, tool_times = read_csv(signals)
+    expected = []
+    for older, newer in zip(bars, bars[1:]):
+        if older in wrote and newer in wrote and newer != tool_times[-1]:
+            a, b = float(wrote[older][0]), float(wrote[newer][0])
+            if a <= 0.0 < b:
+                expected.append((newer, "upwards"))
+            elif a >= 0.0 > b:
+                expected.append((newer, "downwards"))
+    if not expected:
+        raise Mismatch("the tool's signal never crosses 0 on the sample: nothing to compare")
+    if reported != expected:
+        raise Mismatch(f"the expert reported {reported}\nthe tool's signal crosses at {expected}")
+    if len(alerted) != len(expected):
+        raise Mismatch(f"{len(alerted)} alerts for {len(expected)} crossings")
+    if "trading is on" not in out:
+        raise Mismatch(f"EnableTrading=true was not taken:\n{out}")
+    quiet = kit.terminal(program, SAMPLE, ["SymbolSuffix=.pro"])
+    if "trading is on" in quiet or "order failed" in quiet or "deal failed" in quiet:
+        raise Mismatch(f"the expert traded with trading off:\n{quiet}")
+    return [f"{len(expected)} crossings, as the tool's signal crosses 0; no trade with trading off"]
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("kind", choices=["indicator", "expert"])
+    parser.add_argument("program")
+    parser.add_argument("--layer", choices=["nd", "signals"])
+    parser.add_argument("--quick", action="store_true")
+    for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
+        parser.add_argument(option, required=True)
+    args = parser.parse_args(argv)
+    kit = Kit(args)
+    try:
+        if args.kind == "indicator":
+            lines = indicator(kit, os.path.abspath(args.program), args.layer, args.quick)
+        else:
+            lines = expert(kit, os.path.abspath(args.program))  # one run: --quick changes nothing
+    except Mismatch as e:
+        print(f"{args.program} ({args.platform}): {e}", file=sys.stderr)
+        return 1
+    for line in lines:
+        print(f"{os.path.basename(args.program)} ({args.platform}): {line}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
