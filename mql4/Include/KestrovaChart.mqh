@@ -31,7 +31,6 @@ void KcBindBuffer(const int index, double &buffer[], const string label, const i
 
 void KcSetShortName(const string name)
 {
-   IndicatorBuffers(KcOutputs);
    IndicatorShortName(name);
    IndicatorDigits(4);
 }

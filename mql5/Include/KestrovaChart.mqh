@@ -74,7 +74,11 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
    for(int p = 0; p < 10; p++)
    {
       string symbol = KcSymbols[p];
-      if(SeriesInfoInteger(symbol, _Period, SERIES_SYNCHRONIZED) == 0 || Bars(symbol, _Period) <= 0)
+      // Asking for the newest bar makes the terminal build or load the
+      // history in the background if it has not yet.
+      datetime probe[];
+      if(CopyTime(symbol, _Period, 0, 1, probe) != 1 || SeriesInfoInteger(symbol, _Period, SERIES_SYNCHRONIZED) == 0 ||
+         Bars(symbol, _Period) <= 0)
          return(KcLoadingText(symbol));
       datetime newest = (datetime)SeriesInfoInteger(symbol, _Period, SERIES_LASTBAR_DATE);
       datetime first = (datetime)SeriesInfoInteger(symbol, _Period, SERIES_FIRSTDATE);
