@@ -21,7 +21,6 @@ signal between neighbouring chart bars.
 """
 
 import argparse
-import csv
 import os
 import re
 import shutil
@@ -29,6 +28,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import terminal  # noqa: E402
+
 SAMPLE = os.path.join(HERE, "fixtures", "sample")
 
 
@@ -44,10 +46,9 @@ def run(cmd, what):
 
 
 def read_csv(path):
-    """Header and rows {time: [cells]} of a CSV."""
-    with open(path, newline="") as f:
-        rows = list(csv.reader(f))
-    return rows[0], {row[0]: row[1:] for row in rows[1:]}, [row[0] for row in rows[1:]]
+    """Header, rows {time: [cells]} and the times in file order of a CSV."""
+    header, rows = terminal.read_csv(path)
+    return header, rows, list(rows)
 
 
 class Kit:
@@ -62,7 +63,7 @@ class Kit:
             run([self.args.files, "sample", path, *options], f"writing the folder {name}")
         return path
 
-    def terminal(self, program, history, sets, harness=(), output=None):
+    def run_program(self, program, history, sets, harness=(), output=None):
         cmd = [sys.executable, os.path.join(HERE, "terminal.py"), "run", program, "--platform", self.args.platform,
                "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
                "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
@@ -81,7 +82,9 @@ class Kit:
 
 
 def same_bits(a, b):
-    return float(a) == float(b)
+    """Both files write the shortest text that reads back to the double: the
+    same text is the same bits."""
+    return a == b
 
 
 def compare_with_tool(indicator_csv, tool_csv, what):
@@ -133,7 +136,7 @@ def indicator(kit, program, layer, quick):
     suffix = ["SymbolSuffix=.pro"]
     lines = []
 
-    kit.terminal(program, SAMPLE, suffix, output=csv_of("clean"))
+    kit.run_program(program, SAMPLE, suffix, output=csv_of("clean"))
     kit.tool(layer, SAMPLE, [], csv_of("tool"))
     lines.append(f"clean load: {compare_with_tool(csv_of('clean'), csv_of('tool'), 'clean load')} values as the tool's")
 
@@ -142,7 +145,7 @@ def indicator(kit, program, layer, quick):
         ("GBPUSD being updated", ["--updating", "GBPUSD.pro=6"]),
     ]
     for name, harness in same_as_clean:
-        out = kit.terminal(program, SAMPLE, suffix, harness, csv_of(name.replace(" ", "_")))
+        out = kit.run_program(program, SAMPLE, suffix, harness, csv_of(name.replace(" ", "_")))
         expect_same_file(csv_of(name.replace(" ", "_")), csv_of("clean"), name)
         if harness[0] == "--updating" and "loading the GBPUSD.pro history" not in out:
             raise Mismatch(f"{name}: the loading state was not shown:\n{out}")
@@ -151,7 +154,7 @@ def indicator(kit, program, layer, quick):
     brokers = kit.folder("prefixed", "--bars", "300", "--prefix", "FX.", "--suffix", "m",
                          "--gap", "USDCHF:100:2", "--gap", "EURJPY:200:1")
     names = ["SymbolPrefix=FX.", "SymbolSuffix=m"]
-    kit.terminal(program, brokers, names, ["--updating", "FX.CHFJPYm=3"], csv_of("prefixed"))
+    kit.run_program(program, brokers, names, ["--updating", "FX.CHFJPYm=3"], csv_of("prefixed"))
     kit.tool(layer, brokers, [], csv_of("tool_prefixed"))
     n = compare_with_tool(csv_of("prefixed"), csv_of("tool_prefixed"), "prefix, suffix and two gaps")
     lines.append(f"prefix, suffix and two gaps: {n} values as the tool's")
@@ -162,14 +165,14 @@ def indicator(kit, program, layer, quick):
     if not os.path.isdir(renamed):
         shutil.copytree(brokers, renamed)
         os.rename(os.path.join(renamed, "FX.GBPUSDm_D1.csv"), os.path.join(renamed, "Cable_D1.csv"))
-    kit.terminal(program, renamed, names + ["SymbolMap=GBPUSD=Cable; EURGBP = FX.EURGBPm"], output=csv_of("renamed"))
+    kit.run_program(program, renamed, names + ["SymbolMap=GBPUSD=Cable; EURGBP = FX.EURGBPm"], output=csv_of("renamed"))
     expect_same_file(csv_of("renamed"), csv_of("prefixed"), "GBPUSD renamed Cable, through SymbolMap")
     lines.append("renamed symbol: the buffers of the prefixed folder")
 
     options = ["Count=40", "Shift=2", "Price=4"] + (["Softening=0.5"] if layer == "signals" else [])
     tool_options = ["--count", "40", "--shift", "2", "--price", "typical"]
     tool_options += ["--softening", "0.5"] if layer == "signals" else []
-    kit.terminal(program, SAMPLE, suffix + options, output=csv_of("options"))
+    kit.run_program(program, SAMPLE, suffix + options, output=csv_of("options"))
     kit.tool(layer, SAMPLE, tool_options, csv_of("tool_options"))
     lines.append(f"{' '.join(options)}: {compare_with_tool(csv_of('options'), csv_of('tool_options'), 'options')} "
                  "values as the tool's")
@@ -180,7 +183,7 @@ def indicator(kit, program, layer, quick):
         ("a refused parameter", suffix + ["Width=1", "Damping=0"], r"the library returned -3"),
     ]
     for name, sets, state in cleared:
-        out = kit.terminal(program, SAMPLE, sets, output=csv_of(name.replace(" ", "_")))
+        out = kit.run_program(program, SAMPLE, sets, output=csv_of(name.replace(" ", "_")))
         expect_cleared(csv_of(name.replace(" ", "_")), out, state, name)
         lines.append(f"{name}: state shown, buffers empty")
     return lines
@@ -188,13 +191,13 @@ def indicator(kit, program, layer, quick):
 
 def expert(kit, program):
     work = kit.args.work
-    out = kit.terminal(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"])
+    out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"])
     crossing = r"Kestrova EURUSD signal crossed 0 (upwards|downwards) at (\d{4})\.(\d\d)\.(\d\d)"
     reported = [(f"{y}-{m}-{d}", way) for way, y, m, d in re.findall("^" + crossing, out, re.M)]
     alerted = re.findall("^Alert: " + crossing, out, re.M)
 
     chart = os.path.join(work, "chart.csv")
-    kit.terminal(os.path.join(os.path.dirname(os.path.dirname(program)), "Indicators",
+    kit.run_program(os.path.join(os.path.dirname(os.path.dirname(program)), "Indicators",
                               "KestrovaPairSignals" + os.path.splitext(program)[1]),
                  SAMPLE, ["SymbolSuffix=.pro"], output=chart)
     signals = os.path.join(work, "tool_signals.csv")
@@ -217,7 +220,7 @@ def expert(kit, program):
         raise Mismatch(f"{len(alerted)} alerts for {len(expected)} crossings")
     if "trading is on" not in out:
         raise Mismatch(f"EnableTrading=true was not taken:\n{out}")
-    quiet = kit.terminal(program, SAMPLE, ["SymbolSuffix=.pro"])
+    quiet = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro"])
     if "trading is on" in quiet or "order failed" in quiet or "deal failed" in quiet:
         raise Mismatch(f"the expert traded with trading off:\n{quiet}")
     return [f"{len(expected)} crossings, as the tool's signal crosses 0; no trade with trading off"]
