@@ -514,19 +514,25 @@ void CheckStatuses()
       Print("status ", DoubleToString(KcGot[i], 0), " (", KcWhat[i], "): ", KestrovaStatusText(KcGot[i]));
 }
 
-// Runs every check. The last line printed starts with "Kestrova self-check:
-// PASS" or "Kestrova self-check: FAIL", for people and for harnesses alike.
+// Runs every check (after KestrovaSelfCheckMayRun). The last line printed
+// starts with "Kestrova self-check: PASS" or "Kestrova self-check: FAIL", for
+// people and for harnesses alike.
+// False, with the FAIL line, when the script may not call DLLs: call it
+// before anything of a DLL.
+bool KestrovaSelfCheckMayRun()
+{
+   if(TerminalInfoInteger(TERMINAL_DLLS_ALLOWED) && MQLInfoInteger(MQL_DLLS_ALLOWED))
+      return(true);
+   string refused = "Kestrova self-check: FAIL: DLL imports are not allowed (allow them in the terminal's "
+                    "options, Expert Advisors tab, and on this script's Common tab)";
+   Alert(refused);
+   Print(refused);
+   return(false);
+}
+
 void KestrovaRunSelfCheck(const string dllVersion, const int dllBits)
 {
    Print("Kestrova self-check of Kestrova.dll ", dllVersion, ", ", dllBits, "-bit");
-   if(!TerminalInfoInteger(TERMINAL_DLLS_ALLOWED) || !MQLInfoInteger(MQL_DLLS_ALLOWED))
-   {
-      string refused = "Kestrova self-check: FAIL: DLL imports are not allowed (allow them in the terminal's "
-                       "options, Expert Advisors tab, and on this script's Common tab)";
-      Alert(refused);
-      Print(refused);
-      return;
-   }
    KcValues = 0;
    KcMismatches = 0;
    CheckSeriesFunctions();

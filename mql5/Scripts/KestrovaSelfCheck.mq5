@@ -18,6 +18,8 @@ input bool AlertSummary = true;      // Show the summary in an alert window
 
 void OnStart()
 {
+   if(!KestrovaSelfCheckMayRun())
+      return;
    string file = KestrovaDllFile();
    Print("Kestrova.dll loaded from ", file == "" ? "(unknown)" : file);
    KestrovaRunSelfCheck(KestrovaDllVersion(file), KestrovaDllBits());
