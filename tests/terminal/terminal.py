@@ -245,13 +245,20 @@ def run(args):
         harness += args.harness_options
         env = dict(os.environ)
         env.setdefault("WINEDEBUG", "-all")
-        result = subprocess.run(harness, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, env=env)
-        TRANSCRIPT.append(result.stdout)
-        TRANSCRIPT.append(result.stderr)
-        sys.stdout.write(result.stdout)
-        sys.stderr.write(result.stderr)
+        # The output goes to files, not pipes: a wineserver started by this
+        # run inherits them and may outlive the harness (serving other wine
+        # programs), and a pipe would not end until it does.
+        with open(os.path.join(work, "stdout.txt"), "w+", encoding="utf-8") as out, \
+                open(os.path.join(work, "stderr.txt"), "w+", encoding="utf-8") as err:
+            status = subprocess.run(harness, stdout=out, stderr=err, stdin=subprocess.DEVNULL, env=env).returncode
+            out.seek(0)
+            err.seek(0)
+            stdout, stderr = out.read(), err.read()
+        TRANSCRIPT.append(stdout)
+        TRANSCRIPT.append(stderr)
+        sys.stdout.write(stdout)
+        sys.stderr.write(stderr)
         sys.stdout.flush()
-        status = result.returncode
         if status not in (0, 2, 5, 6, 7):
             raise Failure(7, f"the harness crashed (exit status {status})")
         if status != 0:
