@@ -37,12 +37,6 @@ std::string Join(const std::vector<std::string>& lines, const std::string& first
     return text;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 }  // namespace
 
@@ -97,23 +91,18 @@ std::string TrailingComment(const std::string& code, int column, const std::stri
 }
 
 std::string CComment(const std::string& doc) {
-    const auto lines = Lines(doc);
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string text = "/*";
+    for (std::size_t at = 0;;) {
+        const std::size_t end = doc.find('\n', at);
+        const std::string line = doc.substr(at, end == std::string::npos ? std::string::npos : end - at);
         // A blank line of the text stays a bare " *", without trailing space.
-        text += i == 0 ? "/* " : lines[i].empty() ? "\n *" : "\n * ";
-        text += lines[i];
+        if (!line.empty()) text += ' ';
+        text += line;
+        if (end == std::string::npos) break;
+        text += "\n *";
+        at = end + 1;
     }
     return text + " */";
-}
-
-std::string LineComment(const std::string& doc) {
-    std::string text;
-    for (const auto& line : Lines(doc)) {
-        text += text.empty() ? "// " : line.empty() ? "\n//" : "\n// ";
-        text += line;
-    }
-    return text;
 }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {

@@ -22,9 +22,6 @@ std::string TrailingComment(const std::string& code, int column, const std::stri
 // `doc` (lines separated by '\n') as a C comment, "/* first\n * next */".
 std::string CComment(const std::string& doc);
 
-// `doc` as MQL or C++ line comments, "// first\n// next".
-std::string LineComment(const std::string& doc);
-
 // `text` with every `from` replaced by `to`.
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
