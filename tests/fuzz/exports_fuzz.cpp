@@ -17,6 +17,7 @@
 //     left as they were.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cinttypes>
 #include <cstdio>
@@ -119,12 +120,14 @@ std::int32_t DrawLength(FuzzedDataProvider& in) {
     }
 }
 
-// A rolling export's bar count: around the window length, so that a call
-// has no window, one, or a few dozen.
+// A rolling export's bar count: mostly a few windows of its count (each
+// window of hundreds of bars costs as much as a cluster call), else any
+// count up to a few bars past one window, most of them too few for one.
 std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
-    const std::int64_t around = std::int64_t{count} + in.ConsumeIntegralInRange<std::int64_t>(-3, 40);
-    if (in.ConsumeBool() && around >= -12 && around <= 800) return static_cast<std::int32_t>(around);
-    return in.ConsumeIntegralInRange<std::int32_t>(-12, 800);
+    const std::int64_t windowEnd = std::int64_t{count} - 1;
+    if (in.ConsumeBool() && windowEnd >= 0 && windowEnd <= 750)
+        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 4));
+    return in.ConsumeIntegralInRange<std::int32_t>(-12, std::clamp(count, 0, 750) + 4);
 }
 
 std::int32_t DrawSmall(FuzzedDataProvider& in) {
