@@ -1,13 +1,13 @@
 // The fast path of cos and sin for a group of lanes: a template over the
-// lane type L (one double, or a vector of two or four), so that the batch
-// form performs exactly the scalar operations, lane by lane.
+// lane type L (one double, or SSE2 or AVX2 vectors side by side), so that
+// the batch forms perform exactly the scalar operations, lane by lane.
 //
 // |x| = k pi/2 + r: Cody-Waite reduction with pi/2 in three parts, r as a
 // pair rh + rl; |r| = i/256 + t with |t| <= 1/512; the result is
 // A cos t + B sin t with (A, B) = (cos(i/256), -sin(i/256)) or
 // (sin(i/256), cos(i/256)) from the table and t's series in double-double
 // where it matters. Error bounds (docs/numerics.md): r lies within
-// ReductionError(k) of |x| - k pi/2, and yh + yl within kEvaluationError
+// 2^-105 + k 2^-120 of |x| - k pi/2, and yh + yl within kEvaluationError
 // relatively of A cos t + B sin t; Ziv's test then decides the rounding or
 // leaves the lane to the slow path.
 //
