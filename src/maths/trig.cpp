@@ -30,31 +30,20 @@ double Trig(double x, bool isSin) {
     return isSin ? SlowSin(x) : SlowCos(x);
 }
 
-// Two SSE2 registers side by side: four lanes whose long chains of
-// dependent operations overlap.
-struct Sse2Lanes {
-    struct V {
-        __m128d a, b;
-        V() : a(_mm_setzero_pd()), b(a) {}
-        V(__m128d x, __m128d y) : a(x), b(y) {}
-        explicit V(double d) : a(_mm_set1_pd(d)), b(a) {}
-        friend V operator+(V x, V y) { return {_mm_add_pd(x.a, y.a), _mm_add_pd(x.b, y.b)}; }
-        friend V operator-(V x, V y) { return {_mm_sub_pd(x.a, y.a), _mm_sub_pd(x.b, y.b)}; }
-        friend V operator*(V x, V y) { return {_mm_mul_pd(x.a, y.a), _mm_mul_pd(x.b, y.b)}; }
-        V operator-() const { return Xor(*this, V(-0.0)); }
-    };
-    static constexpr int kLanes = 4;
-    static V Load(const double* p) { return {_mm_loadu_pd(p), _mm_loadu_pd(p + 2)}; }
-    static void Store(double* p, V x) {
-        _mm_storeu_pd(p, x.a);
-        _mm_storeu_pd(p + 2, x.b);
-    }
-    static V Gather(const double* const (&p)[4], int offset) {
-        return {_mm_set_pd(p[1][offset], p[0][offset]), _mm_set_pd(p[3][offset], p[2][offset])};
-    }
-    static V Abs(V x) { return {_mm_andnot_pd(_mm_set1_pd(-0.0), x.a), _mm_andnot_pd(_mm_set1_pd(-0.0), x.b)}; }
-    static V SignBit(V x) { return {_mm_and_pd(_mm_set1_pd(-0.0), x.a), _mm_and_pd(_mm_set1_pd(-0.0), x.b)}; }
-    static V Xor(V x, V y) { return {_mm_xor_pd(x.a, y.a), _mm_xor_pd(x.b, y.b)}; }
+// SSE2 registers of two doubles.
+struct Sse2Registers {
+    using Reg = __m128d;
+    static constexpr int kWidth = 2;
+    static Reg Set(double d) { return _mm_set1_pd(d); }
+    static Reg Add(Reg a, Reg b) { return _mm_add_pd(a, b); }
+    static Reg Sub(Reg a, Reg b) { return _mm_sub_pd(a, b); }
+    static Reg Mul(Reg a, Reg b) { return _mm_mul_pd(a, b); }
+    static Reg And(Reg a, Reg b) { return _mm_and_pd(a, b); }
+    static Reg AndNot(Reg a, Reg b) { return _mm_andnot_pd(a, b); }
+    static Reg Xor(Reg a, Reg b) { return _mm_xor_pd(a, b); }
+    static Reg Load(const double* p) { return _mm_loadu_pd(p); }
+    static void Store(double* p, Reg a) { _mm_storeu_pd(p, a); }
+    static Reg Gather(const double* const* p, int offset) { return _mm_set_pd(p[1][offset], p[0][offset]); }
 };
 
 }  // namespace
@@ -62,7 +51,7 @@ struct Sse2Lanes {
 double Cos(double x) { return Trig(x, false); }
 double Sin(double x) { return Trig(x, true); }
 
-void CosInPlaceSse2(double* values, int count) { CosBlocks<Sse2Lanes>(values, count, Cos); }
+void CosInPlaceSse2(double* values, int count) { CosBlocks<TwinLanes<Sse2Registers>>(values, count, Cos); }
 
 void CosInPlace(double* values, int count) {
     if (CpuHasAvx2())

@@ -13,7 +13,7 @@
 //
 // L provides: V (with +, -, * and construction from a double), kLanes,
 // Load, Store, Gather (lane l from p[l][offset]), Abs, SignBit (the sign
-// bit alone) and Xor.
+// bit alone) and Xor: ScalarLanes and TwinLanes below.
 #pragma once
 
 #include <cstdint>
@@ -158,6 +158,38 @@ struct ScalarLanes {
     static V Abs(V v) { return FromBits(Bits(v) & ~(std::uint64_t{1} << 63)); }
     static V SignBit(V v) { return FromBits(Bits(v) & (std::uint64_t{1} << 63)); }
     static V Xor(V a, V b) { return FromBits(Bits(a) ^ Bits(b)); }
+};
+
+// Two vector registers side by side, R naming the register type, its width
+// in doubles and its operations: lanes whose long chains of dependent
+// operations overlap.
+template <class R>
+struct TwinLanes {
+    using Reg = typename R::Reg;
+    static constexpr int kWidth = R::kWidth;
+    static constexpr int kLanes = 2 * kWidth;
+    struct V {
+        Reg a, b;
+        V() : a(R::Set(0.0)), b(a) {}
+        V(Reg x, Reg y) : a(x), b(y) {}
+        explicit V(double d) : a(R::Set(d)), b(a) {}
+        friend V operator+(V x, V y) { return {R::Add(x.a, y.a), R::Add(x.b, y.b)}; }
+        friend V operator-(V x, V y) { return {R::Sub(x.a, y.a), R::Sub(x.b, y.b)}; }
+        friend V operator*(V x, V y) { return {R::Mul(x.a, y.a), R::Mul(x.b, y.b)}; }
+        V operator-() const { return Xor(*this, V(-0.0)); }
+    };
+    static V Load(const double* p) { return {R::Load(p), R::Load(p + kWidth)}; }
+    static void Store(double* p, V x) {
+        R::Store(p, x.a);
+        R::Store(p + kWidth, x.b);
+    }
+    // Built in registers from the loads: no store to reload.
+    static V Gather(const double* const (&p)[kLanes], int offset) {
+        return {R::Gather(p, offset), R::Gather(p + kWidth, offset)};
+    }
+    static V Abs(V x) { return {R::AndNot(R::Set(-0.0), x.a), R::AndNot(R::Set(-0.0), x.b)}; }
+    static V SignBit(V x) { return {R::And(R::Set(-0.0), x.a), R::And(R::Set(-0.0), x.b)}; }
+    static V Xor(V x, V y) { return {R::Xor(x.a, y.a), R::Xor(x.b, y.b)}; }
 };
 
 // values[i] := cos values[i], L::kLanes at a time; cosOne for the lanes
