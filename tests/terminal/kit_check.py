@@ -72,6 +72,8 @@ class Kit:
             cmd += ["--set", s]
         if output:
             cmd += ["-o", output]
+        for flag in self.args.cxxflag:
+            cmd += [f"--cxxflag={flag}"]
         cmd += list(harness)
         return run(cmd, f"{os.path.basename(program)} {' '.join(sets)} {' '.join(harness)}")
 
@@ -232,6 +234,8 @@ def main(argv):
     parser.add_argument("program")
     parser.add_argument("--layer", choices=["nd", "signals"])
     parser.add_argument("--quick", action="store_true")
+    parser.add_argument("--cxxflag", action="append", default=[],
+                        help="a flag for compiling and linking the harness (a sanitizer's, for one)")
     for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         parser.add_argument(option, required=True)
     args = parser.parse_args(argv)
