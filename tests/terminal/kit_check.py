@@ -68,8 +68,6 @@ class Kit:
                "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
                "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
                "--chart", "EURUSD"]
-        for flag in self.args.cxxflag:
-            cmd.append(f"--cxxflag={flag}")
         for s in sets:
             cmd += ["--set", s]
         if output:
@@ -240,8 +238,6 @@ def main(argv):
                         help="a flag for compiling and linking the harness (a sanitizer's, for one)")
     for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         parser.add_argument(option, required=True)
-    parser.add_argument("--cxxflag", action="append", default=[],
-                        help="passed on to the driver: a flag for the native harness (a sanitizer's)")
     args = parser.parse_args(argv)
     kit = Kit(args)
     try:
