@@ -54,9 +54,14 @@ bool KcReadChart(const int bars, const bool reload)
    return(Bars >= bars && Time[0] > 0);
 }
 
+// History being updated (ERR_HISTORY_WILL_UPDATED) and no history yet
+// (ERR_NO_HISTORY_DATA), by value: the names come with stderror.mqh.
+#define KESTROVA_HISTORY_UPDATING 4066
+#define KESTROVA_NO_HISTORY       4073
+
 bool KcHistoryError(const int error)
 {
-   return(error == ERR_HISTORY_WILL_UPDATED || error == ERR_NO_HISTORY_DATA);
+   return(error == KESTROVA_HISTORY_UPDATING || error == KESTROVA_NO_HISTORY);
 }
 
 // Checks that every symbol has history. horizon: the earliest of the ten
