@@ -145,6 +145,9 @@ def indicator(kit, program, layer, quick):
     same_as_clean = [
         ("reloads and new bars", ["--load-bars", "150", "--reload-after", "0", "--reload-after", "60"]),
         ("GBPUSD being updated", ["--updating", "GBPUSD.pro=6"]),
+        # Longer than the ticks last: only the timer, with no ticks (a
+        # weekend), brings the history in.
+        ("GBPUSD loading over a weekend", ["--updating", "GBPUSD.pro=25", "--idle-timers", "40"]),
     ]
     for name, harness in same_as_clean:
         out = kit.run_program(program, SAMPLE, suffix, harness, csv_of(name.replace(" ", "_")))
