@@ -95,6 +95,10 @@ public:
     KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel, int begin, int end) const {
         const double* fp = t_.Panel(forwardPanel);
         const double* ip = t_.Panel(inversePanel);
+        // The arrays in locals, so that the rows' loops keep them in
+        // registers instead of reloading them from the pass for each row.
+        Arrays arrays;
+        for (int s = 0; s < G; ++s) arrays.series[s] = series_[s], arrays.sums[s] = sums_[s];
         Vec acc[G][kRowVecs];
         if constexpr (kForward) {
 #pragma GCC unroll 8
@@ -108,25 +112,25 @@ public:
         const int blocksEnd = end < wholeBlocks_ ? end : wholeBlocks_;
         int j = begin;
         for (; j + kStepRows <= blocksEnd; j += kStepRows) {
-            if constexpr (kForward) ForwardRows<kStepRows>(fp, j, acc);
+            if constexpr (kForward) ForwardRows<kStepRows>(arrays, fp, j, acc);
             if constexpr (kInverse) {
 #pragma GCC unroll 8
-                for (int b = 0; b < kStepRows; b += kLanes) InverseBlock<false>(ip, j + b);
+                for (int b = 0; b < kStepRows; b += kLanes) InverseBlock<false>(arrays, ip, j + b);
             }
         }
         for (; j < blocksEnd; j += kLanes) {
-            if constexpr (kForward) ForwardRows<kLanes>(fp, j, acc);
-            if constexpr (kInverse) InverseBlock<false>(ip, j);
+            if constexpr (kForward) ForwardRows<kLanes>(arrays, fp, j, acc);
+            if constexpr (kInverse) InverseBlock<false>(arrays, ip, j);
         }
         if constexpr (kForward) {
-            for (int r = j; r < end; ++r) ForwardRow(fp, r, acc);
+            for (int r = j; r < end; ++r) ForwardRow(arrays, fp, r, acc);
 #pragma GCC unroll 8
             for (int s = 0; s < G; ++s)
 #pragma GCC unroll 8
                 for (int v = 0; v < kRowVecs; ++v) Isa::Store(&forwardSums_[s][v * kLanes], acc[s][v]);
         }
         if constexpr (kInverse) {
-            if (j < end) InverseBlock<true>(ip, j);
+            if (j < end) InverseBlock<true>(arrays, ip, j);
         }
     }
 
@@ -142,28 +146,35 @@ public:
     }
 
 private:
+    struct Arrays {
+        const double* series[G];
+        double* sums[G];
+    };
+
     template <int kRows>
-    KESTROVA_SIMD_TARGET void ForwardRows(const double* panel, int j, Vec (&acc)[G][kRowVecs]) const {
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void ForwardRows(const Arrays& arrays, const double* panel, int j,
+                                                                 Vec (&acc)[G][kRowVecs]) const {
         if constexpr (G == 1) {
 #pragma GCC unroll 8
-            for (int r = 0; r < kRows; ++r) ForwardRow(panel, j + r, acc);
+            for (int r = 0; r < kRows; ++r) ForwardRow(arrays, panel, j + r, acc);
         } else {
             // Unrolled, the compiler would load every row's values up front
             // and run out of registers for the sums.
 #pragma GCC unroll 1
-            for (int r = 0; r < kRows; ++r) ForwardRow(panel, j + r, acc);
+            for (int r = 0; r < kRows; ++r) ForwardRow(arrays, panel, j + r, acc);
         }
     }
 
     // sum = cos(...) * series[j] + sum for the panel's coefficients.
-    KESTROVA_SIMD_TARGET void ForwardRow(const double* panel, int j, Vec (&acc)[G][kRowVecs]) const {
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void ForwardRow(const Arrays& arrays, const double* panel, int j,
+                                                                Vec (&acc)[G][kRowVecs]) const {
         const double* row = panel + j * kPanelWidth;
         Vec entries[kRowVecs];
 #pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) entries[v] = Isa::Load(row + v * kLanes);
 #pragma GCC unroll 16
         for (int s = 0; s < G; ++s) {
-            const Vec x = Isa::Broadcast(series_[s] + j);
+            const Vec x = Isa::Broadcast(arrays.series[s] + j);
 #pragma GCC unroll 8
             for (int v = 0; v < kRowVecs; ++v) acc[s][v] = Isa::Add(Isa::Mul(entries[v], x), acc[s][v]);
         }
@@ -173,10 +184,11 @@ private:
     // the panel's coefficients one after the other; kTail: the block that
     // straddles n.
     template <bool kTail>
-    KESTROVA_SIMD_TARGET void InverseBlock(const double* panel, int j) const {
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void InverseBlock(const Arrays& arrays, const double* panel,
+                                                                  int j) const {
         Vec sum[G];
 #pragma GCC unroll 16
-        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tails_[s] : sums_[s] + j);
+        for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tails_[s] : arrays.sums[s] + j);
 #pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) {
             Vec columns[kLanes];
@@ -190,7 +202,7 @@ private:
                     sum[s] = Isa::Add(Isa::Mul(coefficients_[s][v * kLanes + c], columns[c]), sum[s]);
         }
 #pragma GCC unroll 16
-        for (int s = 0; s < G; ++s) Isa::Store(kTail ? tails_[s] : sums_[s] + j, sum[s]);
+        for (int s = 0; s < G; ++s) Isa::Store(kTail ? tails_[s] : arrays.sums[s] + j, sum[s]);
     }
 
     const SpectralJob& job_;
