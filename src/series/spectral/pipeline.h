@@ -189,10 +189,7 @@ private:
         Vec sum[G];
 #pragma GCC unroll 16
         for (int s = 0; s < G; ++s) sum[s] = Isa::Load(kTail ? tails_[s] : arrays.sums[s] + j);
-        // A loop, not unrolled: unrolled, the compiler would put each
-        // series' terms of the whole panel one after the other, a chain of
-        // dependent additions that leaves the adders waiting.
-#pragma GCC unroll 1
+#pragma GCC unroll 8
         for (int v = 0; v < kRowVecs; ++v) {
             Vec columns[kLanes];
 #pragma GCC unroll 8
