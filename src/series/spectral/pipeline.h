@@ -198,8 +198,14 @@ private:
 #pragma GCC unroll 8
             for (int c = 0; c < kLanes; ++c)
 #pragma GCC unroll 16
-                for (int s = 0; s < G; ++s)
+                for (int s = 0; s < G; ++s) {
                     sum[s] = Isa::Add(Isa::Mul(coefficients_[s][v * kLanes + c], columns[c]), sum[s]);
+                    // An empty barrier that keeps this order, the series
+                    // taking turns at each column: left alone, the compiler
+                    // lays out each series' terms of the block one after the
+                    // other, additions that wait on each other.
+                    if constexpr (G > 1) asm volatile("" : "+x"(sum[s]));
+                }
         }
 #pragma GCC unroll 16
         for (int s = 0; s < G; ++s) Isa::Store(kTail ? tails_[s] : arrays.sums[s] + j, sum[s]);
