@@ -123,15 +123,18 @@ std::string FormatText(const string& formatText, const std::vector<FormatArg>& a
             ++i;
             continue;
         }
-        std::string spec = "%";
+        std::string directive = "%";
         std::size_t j = i + 1;
-        while (j < f.size() && std::strchr("-+ 0#", f[j])) spec += f[j++];
-        if (j < f.size() && f[j] == '*') spec += std::to_string(asInt(take())), ++j;
-        while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) spec += f[j++];
+        // A width or precision: '*' takes it from the arguments, else digits.
+        auto appendNumber = [&] {
+            if (j < f.size() && f[j] == '*') directive += std::to_string(asInt(take())), ++j;
+            while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) directive += f[j++];
+        };
+        while (j < f.size() && std::strchr("-+ 0#", f[j])) directive += f[j++];
+        appendNumber();
         if (j < f.size() && f[j] == '.') {
-            spec += f[j++];
-            if (j < f.size() && f[j] == '*') spec += std::to_string(asInt(take())), ++j;
-            while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) spec += f[j++];
+            directive += f[j++];
+            appendNumber();
         }
         // Length modifiers: the argument's own type decides.
         while (j < f.size() && std::strchr("hlIL36", f[j]) &&
@@ -139,7 +142,7 @@ std::string FormatText(const string& formatText, const std::vector<FormatArg>& a
                !(f[j] == '6' && (j + 1 >= f.size() || f[j + 1] != '4')))
             ++j;
         if (j >= f.size()) {
-            out += spec;
+            out += directive;
             break;
         }
         const char type = f[j];
@@ -147,15 +150,15 @@ std::string FormatText(const string& formatText, const std::vector<FormatArg>& a
         if (std::strchr("diouxXc", type)) {
             const long long v = asInt(a);
             out += type == 'c' ? std::string(1, static_cast<char>(v))
-                 : std::strchr("di", type) ? Printf((spec + "lld").c_str(), v)
-                                          : Printf((spec + "ll" + type).c_str(), static_cast<unsigned long long>(v));
+                 : std::strchr("di", type) ? Printf((directive + "lld").c_str(), v)
+                                          : Printf((directive + "ll" + type).c_str(), static_cast<unsigned long long>(v));
         } else if (std::strchr("eEfgGaA", type)) {
             double v = 0.0;
             if (a) {
                 if (const auto* d = std::get_if<double>(a)) v = *d;
                 else v = static_cast<double>(asInt(a));
             }
-            out += Printf((spec + type).c_str(), v);
+            out += Printf((directive + type).c_str(), v);
         } else if (type == 's' || type == 'S') {
             std::string v;
             if (a) {
@@ -163,9 +166,9 @@ std::string FormatText(const string& formatText, const std::vector<FormatArg>& a
                 else if (const auto* d = std::get_if<double>(a)) v = TextOf(*d);
                 else v = std::to_string(asInt(a));
             }
-            out += Printf((spec + "s").c_str(), v.c_str());
+            out += Printf((directive + "s").c_str(), v.c_str());
         } else {
-            out += spec + type;
+            out += directive + type;
         }
         i = j;
     }
