@@ -10,6 +10,9 @@
 //   BM_FirstCallsAtOnce         one raw-layer call per processor, all the
 //                               first at 750 at once, against a lone first
 //                               call
+// The cold variants also give the memory floor: the time to read the
+// 4.4 MiB table once after the same flush, and the ratio to direct
+// evaluation that a call reading its table once could at best reach.
 // "Cold": before each timed call the benchmark writes a buffer larger than
 // the last-level cache, as a terminal call meets the caches after the
 // chart, other indicators and other programs ran. Every call smooths
@@ -153,6 +156,33 @@ double PeakFlopsPerSecond() {
     return best;
 }
 
+// ---- The memory floor of a cold call ---------------------------------------
+
+// Sums the table's doubles in four independent vector chains: nothing but
+// the reads.
+double SumTable(const kestrova::CosineTable& table) {
+    const double* d = table.data;
+    const std::size_t count = kestrova::CosineTableBytes(table.n) / sizeof(double);
+    __m128d s0 = _mm_setzero_pd(), s1 = s0, s2 = s0, s3 = s0;
+    for (std::size_t i = 0; i < count; i += 8) {
+        s0 = _mm_add_pd(s0, _mm_loadu_pd(d + i));
+        s1 = _mm_add_pd(s1, _mm_loadu_pd(d + i + 2));
+        s2 = _mm_add_pd(s2, _mm_loadu_pd(d + i + 4));
+        s3 = _mm_add_pd(s3, _mm_loadu_pd(d + i + 6));
+    }
+    const __m128d all = _mm_add_pd(_mm_add_pd(s0, s1), _mm_add_pd(s2, s3));
+    return _mm_cvtsd_f64(all);
+}
+
+// Median seconds to read the table of kCount from memory once, after the
+// same flush as a cold call: a cold call that reads its table once cannot
+// be faster.
+double MemoryFloor(CacheFlusher& flusher) {
+    const kestrova::PinnedCosineTable pinned(kCount);
+    if (!pinned) return 0.0;
+    return MedianTime(21, [&] { flusher.Flush(); }, [&] { benchmark::DoNotOptimize(SumTable(pinned.table())); });
+}
+
 // ---- The benchmarks -------------------------------------------------------
 
 void BM_RawLayer750(benchmark::State& state) {
@@ -179,7 +209,11 @@ void BM_RawLayer750(benchmark::State& state) {
     state.counters["direct_ms"] = direct * 1e3;
     state.counters["median_ms"] = fast * 1e3;
     state.counters["times_faster"] = direct / fast;
-    if (!cold) {
+    if (cold) {
+        const double memory = MemoryFloor(flusher);
+        state.counters["memory_floor_ms"] = memory * 1e3;
+        state.counters["times_faster_bound"] = direct / memory;
+    } else {
         const double linear = MedianTime(200, prepare, [&] { benchmark::DoNotOptimize(in.Raw(kCount, 0)); });
         const double peak = PeakFlopsPerSecond();
         const double floor = 20.0 * kCount * kCount * 2.0 / peak + linear;
@@ -214,6 +248,11 @@ void BM_Smoothing750(benchmark::State& state) {
     state.counters["direct_ms"] = direct * 1e3;
     state.counters["median_us"] = Median(times) * 1e6;
     state.counters["times_faster"] = direct / Median(times);
+    if (cold) {
+        const double memory = MemoryFloor(flusher);
+        state.counters["memory_floor_us"] = memory * 1e6;
+        state.counters["times_faster_bound"] = direct / memory;
+    }
 }
 BENCHMARK(BM_Smoothing750)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 #include "maths/maths.h"
 #include "series/spectral/direct.h"
 #include "series/spectral/weights.h"
@@ -80,6 +84,21 @@ alignas(64) double arena[kCosineArenaBytes / sizeof(double)];
 std::atomic<std::uint32_t> releases{0};
 
 double* TableData(const Length& length) { return arena + length.offset / sizeof(double); }
+
+// On Linux, asks once for the arena's aligned 2 MiB pages to be backed by
+// huge pages where the system allows it (transparent huge pages in
+// "madvise" or "always" mode): a cold call then walks the page tables a few
+// times for its table instead of a thousand. Pages are still touched only
+// when a table is built; elsewhere, and where the system refuses, nothing
+// changes.
+void AdviseHugePages() {
+#ifdef __linux__
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(arena) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(arena) + kCosineArenaBytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
 
 // Every entry is the direct transforms' own Cos(f.Argument(j, k)), a row of
 // the panel at a time.
@@ -189,6 +208,8 @@ enum class Start { kStarted, kTaken, kFull };
 // thread got to n first; kFull when the tables in every range are pinned.
 Start StartBuild(int n) {
     const ArenaLock lock;
+    static bool advised = false;
+    if (!advised) AdviseHugePages(), advised = true;
     Length& length = lengths[n];
     if (length.state.load(std::memory_order_relaxed) != 0) return Start::kTaken;
     const std::size_t bytes = CosineTableBytes(n);
