@@ -1,13 +1,23 @@
-// The rolling exports on one thread and on every processor, in one run: the
-// speed-up of a long history and the cost of threads for small runs.
+// The rolling exports on one thread and on more, in one run: the speed-up
+// of a long history, what the shared spectral table costs it, and the cost
+// of threads for small runs.
 //
 //   build/bench/kestrova_bench --benchmark_filter=Rolling
+//   build/bench/kestrova_bench --benchmark_filter=BM_RollingScaling --benchmark_repetitions=5
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//   (one command line)
 //
-// Each benchmark is registered once with threads 1 and once with 0 (one per
-// processor, as the library chooses); compare the two rows of a case.
+// threads 0 is one per processor, as the library chooses; compare the rows
+// of a case. BM_RollingScaling runs three long histories on 1, 2, 4, 8 and
+// all processors: ND mode 1 at 750 bars, whose 4.4 MiB cosine table every
+// thread reads from the shared last-level cache; mode 1 at 200 bars, whose
+// 312 KiB table stays in each core's L2; and mode 0 at 750, which reads no
+// table. Each takes about 2.5 s on one thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "bench_data.h"
@@ -16,10 +26,7 @@
 namespace {
 
 // The ND layer's rolling history of `windows` windows of `count` bars.
-void BM_RollingND(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    const int windows = static_cast<int>(state.range(1));
-    const int threads = static_cast<int>(state.range(2));
+void RollingND(benchmark::State& state, int count, int mode, int windows, int threads) {
     const int bars = count - 1 + windows;
     std::array<std::vector<double>, 10> prices;
     std::array<std::vector<double>, 5> outputs;
@@ -29,15 +36,26 @@ void BM_RollingND(benchmark::State& state) {
     auto p = [&](int k) { return prices[static_cast<std::size_t>(k)].data(); };
     auto o = [&](int k) { return outputs[static_cast<std::size_t>(k)].data(); };
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetRollingNDClusterIndexes(bars, 0, threads, count, 1, 0.0, 1.0, 0.0, 1.0, p(0), p(1),
-                                                            p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9), o(0), o(1),
-                                                            o(2), o(3), o(4)));
+        benchmark::DoNotOptimize(GetRollingNDClusterIndexes(bars, 0, threads, count, mode, 0.0, 1.0, 0.0, 1.0, p(0),
+                                                            p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9),
+                                                            o(0), o(1), o(2), o(3), o(4)));
     }
     state.SetItemsProcessed(state.iterations() * windows);
 }
 
+void BM_RollingND(benchmark::State& state) {
+    RollingND(state, static_cast<int>(state.range(0)), 1, static_cast<int>(state.range(1)),
+              static_cast<int>(state.range(2)));
+}
+
+void BM_RollingScaling(benchmark::State& state) {
+    RollingND(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              static_cast<int>(state.range(2)), static_cast<int>(state.range(3)));
+}
+
 // A long history (a few thousand windows of 750 bars), a few hundred short
-// windows, and the 15 windows of a small job.
+// windows, the 15 windows of a small job, and 3 windows of 750 (the
+// policy's smallest split: two threads).
 BENCHMARK(BM_RollingND)
     ->ArgNames({"count", "windows", "threads"})
     ->Args({750, 3000, 1})
@@ -46,6 +64,24 @@ BENCHMARK(BM_RollingND)
     ->Args({100, 300, 0})
     ->Args({100, 15, 1})
     ->Args({100, 15, 0})
+    ->Args({750, 3, 1})
+    ->Args({750, 3, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void ScalingCases(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const std::array<std::array<int, 3>, 3> cases = {{{750, 1, 3000}, {200, 1, 28000}, {750, 0, 28000}}};
+    for (const auto& [count, mode, windows] : cases) {
+        for (int threads : {1, 2, 4, 8})
+            if (threads < all) b->Args({count, mode, windows, threads});
+        b->Args({count, mode, windows, all});
+    }
+}
+
+BENCHMARK(BM_RollingScaling)
+    ->ArgNames({"count", "mode", "windows", "threads"})
+    ->Apply(ScalingCases)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

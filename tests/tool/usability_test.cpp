@@ -234,6 +234,8 @@ TEST(Usability, VersionPrintsTheBuildsVersion) {
     EXPECT_TRUE(std::regex_match(r.out, std::regex("kestrova [0-9]+\\.[0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << r.out;
 }
 
+// With a bar to draw the history is computed in pieces, one rolling call
+// each: the output must be byte for byte the one call's.
 TEST(Usability, ProgressOnATerminalShowsElapsedTimeAndAnEstimate) {
     TempDir dir;
     // `script` gives the tool a terminal; CI unset, as on a user's machine.
@@ -249,6 +251,9 @@ TEST(Usability, ProgressOnATerminalShowsElapsedTimeAndAnEstimate) {
                                                      "[0-9]+/6473  [0-9]+:[0-9]{2} elapsed")))
         << screen;
     EXPECT_TRUE(std::regex_search(screen, std::regex("100% 6473/6473  [0-9]+:[0-9]{2} elapsed"))) << screen;
+    const ToolResult quiet = RunTool({"nd", "--threads", "1", "-q", "-o", dir / "quiet.csv"});
+    ASSERT_EQ(quiet.exit, 0) << quiet.err;
+    EXPECT_TRUE(ReadText(dir.path() / "nd.csv") == ReadText(dir.path() / "quiet.csv"));
 }
 
 TEST(Usability, ChartsHoldThePanelsAndTextsAskedForAsText) {

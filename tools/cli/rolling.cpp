@@ -41,9 +41,18 @@ private:
     std::vector<double*> outputPointers_;
 };
 
-// The pieces a rolling history with progress is split into: enough for a
-// bar that moves, few enough that starting each call's threads costs little.
+// The pieces a rolling history with progress is split into, one rolling
+// call each: up to kProgressPieces, enough for a bar that moves, and each
+// with at least kWindowsPerThread windows for every thread. Every piece
+// starts its threads and waits for its slowest window, longer when another
+// program holds a processor; 100 windows each keep that to a few percent
+// (docs/performance.md).
 constexpr int kProgressPieces = 20;
+constexpr int kWindowsPerThread = 100;
+
+int ProgressPieces(int rows, int threads) {
+    return std::clamp(rows / (std::max(threads, 1) * kWindowsPerThread), 1, kProgressPieces);
+}
 
 SeriesTable EmptyTable(const LayerSpec& request, int rows) {
     SeriesTable table;
@@ -87,8 +96,8 @@ LayerRun RollingHistory(const PriceTable& prices, const LayerSpec& request, int 
     // window's first bar on: row r is element r + count - 1.
     std::vector<std::vector<double>> outputs(static_cast<std::size_t>(seriesCount),
                                              std::vector<double>(static_cast<std::size_t>(rows + count - 1)));
-    // With progress to show, the rows go in pieces, one call each.
-    const int pieces = progress ? std::min(rows, kProgressPieces) : 1;
+    // With progress to show, the rows go in pieces.
+    const int pieces = progress ? ProgressPieces(rows, threads) : 1;
     for (int piece = 0; piece < pieces; ++piece) {
         const int begin = static_cast<int>(static_cast<long long>(rows) * piece / pieces);
         const int end = static_cast<int>(static_cast<long long>(rows) * (piece + 1) / pieces);
