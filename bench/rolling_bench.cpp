@@ -12,7 +12,13 @@
 // all processors: ND mode 1 at 750 bars, whose 4.4 MiB cosine table every
 // thread reads from the shared last-level cache; mode 1 at 200 bars, whose
 // 312 KiB table stays in each core's L2; and mode 0 at 750, which reads no
-// table. Each takes about 2.5 s on one thread.
+// table. Each takes about 2.5 s on one thread. BM_PrivateHistories is what
+// the machine itself gives: on 1, 2, 4, 8 and all processors at once, each
+// thread computes a short history of its own on that thread alone (mode 0
+// at 10 bars, 200 windows; mode 1 at 100 bars, 40 windows, whose table
+// stays in L2), writing nothing another thread reads; items_per_second on
+// N threads against N times that on one is the most any split of the work
+// can reach.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,14 +75,20 @@ BENCHMARK(BM_RollingND)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-void ScalingCases(benchmark::internal::Benchmark* b) {
+// 1, 2, 4, 8 and every processor, each once.
+std::vector<int> ThreadCounts() {
     const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<int> counts;
+    for (int threads : {1, 2, 4, 8})
+        if (threads < all) counts.push_back(threads);
+    counts.push_back(all);
+    return counts;
+}
+
+void ScalingCases(benchmark::internal::Benchmark* b) {
     const std::array<std::array<int, 3>, 3> cases = {{{750, 1, 3000}, {200, 1, 28000}, {750, 0, 28000}}};
-    for (const auto& [count, mode, windows] : cases) {
-        for (int threads : {1, 2, 4, 8})
-            if (threads < all) b->Args({count, mode, windows, threads});
-        b->Args({count, mode, windows, all});
-    }
+    for (const auto& [count, mode, windows] : cases)
+        for (int threads : ThreadCounts()) b->Args({count, mode, windows, threads});
 }
 
 BENCHMARK(BM_RollingScaling)
@@ -84,5 +96,18 @@ BENCHMARK(BM_RollingScaling)
     ->Apply(ScalingCases)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+void BM_PrivateHistories(benchmark::State& state) {
+    RollingND(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+              static_cast<int>(state.range(2)), 1);
+}
+
+BENCHMARK(BM_PrivateHistories)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        b->ArgNames({"count", "mode", "windows"})->Args({10, 0, 200})->Args({100, 1, 40});
+        for (int threads : ThreadCounts()) b->Threads(threads);
+    })
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
