@@ -24,7 +24,7 @@ for (( r = 0; r < rounds; ++r )); do
     start=$(date +%s.%N)
     "$tool" "${args[@]}" --threads "$t" -q -o /dev/null
     end=$(date +%s.%N)
-    times[$t]+="$(echo "$end - $start" | bc) "
+    times[$t]+="$(awk -v a="$start" -v b="$end" 'BEGIN {print b - a}') "
   done
 done
 
