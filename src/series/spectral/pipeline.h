@@ -221,7 +221,8 @@ private:
     int wholeBlocks_;  // rows in whole blocks of kLanes
 };
 
-// Runs f(Group<Isa, size>) for 1 <= size <= kMax.
+// Runs f(std::integral_constant<int, size>{}) for 1 <= size <= kMax: the
+// group size as a constant, for Group<Isa, size>.
 template <class Isa, int kMax, class F>
 KESTROVA_SIMD_TARGET void WithGroupOf(int size, F&& f) {
     if constexpr (kMax >= 1) {
