@@ -15,12 +15,12 @@ raises InputError. docs/python.md has a worked example.
 
 from . import _native
 from ._arrays import EXPORTS
-from ._errors import InputError, KestrovaError
+from ._errors import InputError, KestrovaError, KestrovaWarning
 from ._frames import CURRENCIES, LAYERS, PAIRS, builtin_prices, read_csv, read_history, rolling, window
 from ._plot import plot
 
 globals().update(EXPORTS)
 
 __version__ = _native.version
-__all__ = (["KestrovaError", "InputError", "PAIRS", "CURRENCIES", "LAYERS", "EXPORTS", "read_history",
+__all__ = (["KestrovaError", "KestrovaWarning", "InputError", "PAIRS", "CURRENCIES", "LAYERS", "EXPORTS", "read_history",
             "read_csv", "builtin_prices", "rolling", "window", "plot"] + sorted(EXPORTS))

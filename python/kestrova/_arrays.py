@@ -88,8 +88,10 @@ def _make(export):
     # a rolling export's count is the tool's, its bars all of the arrays.
     derived = {"start", "end", "bars"} | (set() if "bars" in names else {"count"})
     fixed = {"first": 0, "threads": 0}
+    # A module-level class of this module, so that results pickle.
     Result = namedtuple(python_name(export["name"]).title().replace("_", ""),
-                        ["value"] + [snake_case(name) for name in written])
+                        ["value"] + [snake_case(name) for name in written], module=__name__)
+    globals()[Result.__name__] = Result
 
     signature = [inspect.Parameter(snake_case(n), inspect.Parameter.POSITIONAL_OR_KEYWORD) for n in series_in]
     required = [n for _, n in scalars if n not in derived and n not in fixed and n not in _LAYER_DEFAULTS]
@@ -143,8 +145,11 @@ def _make(export):
             raise KestrovaError(value, _native.meaning(value), f"{export['name']}: {what}: {_native.meaning(value)}")
         return Result(value, *[outputs[n] for n in written])
 
+    # Named as the package's attribute, so that the function pickles.
     function.__name__ = python_name(export["name"])
     function.__qualname__ = function.__name__
+    function.__module__ = "kestrova"
+    function.result_type = Result
     function.__signature__ = signature
     function.__doc__ = (f"{export['name']} (export {export['ordinal']}) on float64 arrays.\n\n"
                         f"{export['doc']}\n\nReturns {Result.__name__}{Result._fields}.")
@@ -172,6 +177,11 @@ def _outputs(name, written, arrays, length, touched, out):
         if len(a) < max(touched, len(arrays[n]) if n in arrays else 0):
             raise ValueError(f"{name}: out= array for {snake_case(n)} has {len(a)} elements, "
                              f"the call needs {max(touched, length)}")
+        for other, b in list(result.items()) + [(m, arrays[m]) for m in arrays if m != n]:
+            if np.shares_memory(a, b):
+                raise ValueError(f"{name}: out= array for {snake_case(n)} shares memory with "
+                                 f"{'the out= array for ' if other in result else ''}{snake_case(other)}: "
+                                 f"every output needs an array of its own")
         result[n] = a
     return result
 

@@ -1,15 +1,23 @@
 """Prices as pandas DataFrames, and the cluster layers over them: the tool's
 readers and the tool's layer runs (the library's rolling exports), bound."""
 
+import datetime
+import os
+import re
+import warnings
+
 import numpy as np
 import pandas as pd
 
 from . import _native
-from ._errors import KestrovaError
+from ._errors import InputError, KestrovaError, KestrovaWarning
+from ._prices import INVALID, checked_prices
+from ._rolling import RollingRun, describe
 
 LAYERS = {layer["command"]: layer for layer in _native.layers()}
 PAIRS = tuple(_native.pair_names)
 CURRENCIES = tuple(_native.currency_names)
+ERRORS = ("raise", "nan")
 
 
 def _frame(times, values, columns, source=None, note=None):
@@ -22,32 +30,54 @@ def _frame(times, values, columns, source=None, note=None):
     return frame
 
 
-def _prices(csv="", history="", price="close", period=None):
-    times, values, source, note = _native.load_prices(str(csv), str(history), price, period or "")
+def _path(path):
+    """A path as the readers take it: str or os.PathLike, `~` expanded."""
+    return os.path.expanduser(os.fspath(path))
+
+
+def _python_words(error):
+    """The readers' message with the tool's option names as this package's
+    arguments."""
+    return InputError(str(error).replace("--period", "period="))
+
+
+def _reading(read, *args):
+    try:
+        times, values, source, note = read(*args)
+    except InputError as e:
+        raise _python_words(e) from None
     return _frame(times, values, PAIRS, source, note)
 
 
 def read_history(path, price="close", period=None):
     """The ten pairs from a folder of terminal history exports (one CSV per
     symbol, named after its pair with any broker prefix or suffix), aligned
-    on the bar times all ten have, as the tool reads them. `price` is close,
-    open, high, low or typical; `period` (M1 ... MN1) picks the files of that
-    timeframe. The DataFrame has a DatetimeIndex and the columns EURUSD ...
-    CHFJPY; attrs["note"] says what was read and dropped. Raises InputError
-    naming the file, line and column of bad input."""
-    return _prices(history=path, price=price, period=period)
+    on the bar times all ten have, as the tool reads them. `path` is a str
+    or path-like, `~` expanded; `price` is close, open, high, low or
+    typical; `period` (M1 ... MN1) picks the files of that timeframe. The
+    DataFrame has a DatetimeIndex and the columns EURUSD ... CHFJPY;
+    attrs["note"] says what was read and dropped. Raises InputError naming
+    the file, line and column of bad input."""
+    return _reading(_native.load_prices, "", _path(path), price, period or "")
 
 
 def read_csv(path):
     """The ten pairs from a wide CSV (a bar time column and the ten pair
-    columns, by header name), as the tool reads it. Raises InputError."""
-    return _prices(csv=path)
+    columns, by header name), as the tool reads it: a path (`~` expanded)
+    or a file-like object open for reading (text or bytes). Raises
+    InputError naming the line and column of bad input."""
+    if hasattr(path, "read"):
+        text = path.read()
+        if isinstance(text, bytes):
+            text = text.decode("utf-8")
+        return _reading(_native.read_wide_csv, text, str(getattr(path, "name", "<stream>")))
+    return _reading(_native.load_prices, _path(path), "", "close", "")
 
 
 def builtin_prices():
     """The daily prices shipped with the library (1999 to 2024), as the tool
     uses them when given no input."""
-    return _prices()
+    return _reading(_native.load_prices, "", "", "close", "")
 
 
 def _layer_request(layer, pair, params):
@@ -79,71 +109,143 @@ def _export_name(layer, values):
     return info["export"] + (PAIRS[values["channel"] - 1] if layer == "family" else "")
 
 
-def _price_arrays(prices):
-    if not isinstance(prices, pd.DataFrame):
-        raise TypeError("prices must be a DataFrame with a DatetimeIndex and the columns EURUSD ... CHFJPY")
-    missing = [p for p in PAIRS if p not in prices.columns]
-    if missing:
-        raise ValueError(f"prices lack the columns {', '.join(missing)}")
-    index = pd.DatetimeIndex(prices.index)
-    times = index.values.astype("datetime64[s]").astype(np.int64)
-    return times, np.ascontiguousarray(prices[list(PAIRS)].to_numpy(dtype=np.float64))
+_DATE = re.compile(r"\s*\d{4}[-.]\d{1,2}[-.]\d{1,2}\s*")
 
 
-def _bar_at_or_before(index, when):
-    at = index.searchsorted(pd.Timestamp(when), side="right") - 1
+def _timestamp(when, index, name):
+    """`when` as a time on the index's clock, and whether it is a date
+    alone (which stands for the whole day, as in the tool)."""
+    day = (isinstance(when, str) and _DATE.fullmatch(when) is not None) or \
+          (isinstance(when, datetime.date) and not isinstance(when, datetime.datetime))
+    try:
+        stamp = pd.Timestamp(when.replace(".", "-") if day and isinstance(when, str) else when)
+    except (TypeError, ValueError) as e:
+        raise ValueError(f"{name}={when!r} is not a time ({e})") from None
+    if index.tz is not None and stamp.tz is None:
+        stamp = stamp.tz_localize(index.tz)
+    elif index.tz is None and stamp.tz is not None:
+        raise ValueError(f"{name}={when!r} has a time zone and the bar times have none")
+    return stamp, day
+
+
+def _first_at_or_after(index, when, name):
+    stamp, _ = _timestamp(when, index, name)
+    return int(index.searchsorted(stamp, side="left"))
+
+
+def _last_at_or_before(index, when, name):
+    """The last bar at or before `when`, or of that day for a date alone."""
+    stamp, day = _timestamp(when, index, name)
+    at = (index.searchsorted(stamp + pd.Timedelta(days=1), side="left") if day
+          else index.searchsorted(stamp, side="right")) - 1
     if at < 0:
-        raise ValueError(f"no bar at or before {when}")
+        raise ValueError(f"no bar at or before {name}={when!r} (the first is {index[0] if len(index) else 'none'})")
     return int(at)
 
 
-def _run(layer, prices, values, first, last, threads, window):
-    times, arrays = _price_arrays(prices)
-    result = _native.run_layer(layer, values, times, arrays, first, last, threads, window)
-    if not result[0]:
-        _, bar, code, message = result
-        error = KestrovaError(code, _native.meaning(code), message)
-        error.time = prices.index[bar]
-        raise error
-    _, row_times, names, values_ = result
-    return _frame(row_times, values_, names)
+def _check_errors(errors):
+    if errors not in ERRORS:
+        raise ValueError(f"errors must be 'raise' or 'nan', not {errors!r}")
+
+
+def _failure(layer, values, checked, bar, result):
+    message = (f"{_export_name(layer, values)} on the {values['count']} bars ending {checked.index[bar]}: "
+               f"{describe(result)}")
+    error = KestrovaError(result, _native.meaning(result), message)
+    error.bar, error.time = bar, checked.index[bar]
+    return error
+
+
+def _labelled(frame, layer, values, prices, checked, invalid):
+    """attrs saying what the frame is: the layer, its parameters, the
+    library version and the input's span."""
+    info = LAYERS[layer]
+    frame.attrs.update(layer=layer, pair=PAIRS[values["channel"] - 1] if info["takes_pair"] else None,
+                       parameters={p: values[p] for p in info["params"] if p != "channel"},
+                       version=_native.version, invalid=invalid,
+                       span=(prices.index[0], prices.index[-1]) if len(prices.index) else None)
+    if checked.dropped:
+        frame.attrs["dropped"] = checked.dropped
+    return frame
 
 
 def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping=None, shift=None, scale=None,
-            softening=None, threads=None, start=None, end=None):
+            softening=None, threads=None, start=None, end=None, invalid="refuse", errors="raise", progress=None):
     """The rolling history of a cluster layer ("raw", "nd", "pair", "family",
     "signals"): for every bar from the count-th on (and from `start`, up to
-    `end`, when given), the layer over the `count` bars ending there, on
-    fresh copies of the prices, keeping that bar's values: what an indicator
-    showed at each bar, without look-ahead, bit for bit the tool's output.
-    The layer parameters default to the tool's; `threads` (default: the
-    library's choice, all cores for long runs) never changes a value. The
-    DataFrame is indexed by bar time with the tool's column names. Raises
-    KestrovaError for a refused parameter or a failing window (`.time` is
-    the bar its window ends on)."""
+    `end`, when given; a date alone is the whole day), the layer over the
+    `count` bars ending there, on fresh copies of the prices, keeping that
+    bar's values: what an indicator showed at each bar, without look-ahead,
+    bit for bit the tool's output.
+
+    `prices` is a DataFrame with increasing unique bar times (a
+    DatetimeIndex, any time zone or resolution) and the ten pair columns,
+    matched by name as the readers match them; a price that is not a
+    positive finite number raises ValueError naming its column and bar, or
+    with invalid="gap" leaves that bar out. The layer parameters default to
+    the tool's; `threads` (default: the library's choice, all cores for long
+    runs) never changes a value. The DataFrame has the input's own index
+    (name and time zone kept) at the bars computed and the tool's column
+    names; attrs name the layer, parameters, version and input span.
+
+    A failing window raises KestrovaError with its cause (`.bar`, `.time`:
+    the bar it ends on); errors="nan" instead leaves NaN at every failed bar
+    and warns once (KestrovaWarning). progress=True shows a counter on
+    standard error (by default shown in a terminal or notebook once a run
+    takes a few seconds). Ctrl-C stops a run within about a second."""
     values = _layer_request(layer, pair, dict(count=count, mode=mode, width=width, damping=damping, shift=shift,
                                               scale=scale, softening=softening))
-    index = pd.DatetimeIndex(prices.index)
-    last = _bar_at_or_before(index, end) if end is not None else len(index) - 1
-    first = int(index.searchsorted(pd.Timestamp(start), side="left")) if start is not None else 0
+    _check_errors(errors)
+    checked = checked_prices(prices, invalid)
+    index = checked.index
+    last = _last_at_or_before(index, end, "end") if end is not None else len(index) - 1
+    first = _first_at_or_after(index, start, "start") if start is not None else 0
     first = max(first, values["count"] - 1)
+    columns = _columns(layer, values)
     if first > last:
-        return _frame([], np.empty((0, len(LAYERS[layer]["columns"]))), _columns(layer, values))
-    return _run(layer, prices, values, first, last, 0 if threads is None else int(threads), False)
+        frame = pd.DataFrame(np.empty((0, len(columns))), index=index[:0], columns=columns)
+        return _labelled(frame, layer, values, prices, checked, invalid)
+    run = RollingRun(LAYERS[layer], values, checked.arrays, first, last, threads, errors == "raise", progress)
+    if run.failure is not None:
+        error = _failure(layer, values, checked, run.failure.bar, run.failure.result)
+        if errors == "raise":
+            raise error
+        warnings.warn(f"{run.failed} of {last - first + 1} windows failed (NaN there); the first: {error}",
+                      KestrovaWarning, stacklevel=2)
+    frame = pd.DataFrame(dict(zip(columns, run.columns)), index=index[first:last + 1], columns=columns)
+    return _labelled(frame, layer, values, prices, checked, invalid)
 
 
 def window(layer, prices, pair=None, count=None, mode=None, width=None, damping=None, shift=None, scale=None,
-           softening=None, to=None):
+           softening=None, to=None, invalid="refuse", errors="raise"):
     """One call of a layer over the last `count` bars (or those ending at the
-    bar at or before `to`): every value of that window, as the layer returns
-    it on that bar. Same parameters and columns as rolling()."""
+    bar at or before `to`; a date alone is the whole day): every value of
+    that window, as the layer returns it on that bar. Same parameters,
+    checks and columns as rolling(); with errors="nan" a failing window
+    gives NaN rows and a warning."""
     values = _layer_request(layer, pair, dict(count=count, mode=mode, width=width, damping=damping, shift=shift,
                                               scale=scale, softening=softening))
-    index = pd.DatetimeIndex(prices.index)
-    last = _bar_at_or_before(index, to) if to is not None else len(index) - 1
-    if last + 1 < values["count"]:
-        raise ValueError(f"{last + 1} bars up to {index[last]}, fewer than count {values['count']}")
-    return _run(layer, prices, values, last, last, 1, True)
+    _check_errors(errors)
+    checked = checked_prices(prices, invalid)
+    index = checked.index
+    last = _last_at_or_before(index, to, "to") if to is not None else len(index) - 1
+    count = values["count"]
+    if last + 1 < count:
+        raise ValueError(f"{last + 1} bars up to {index[last] if len(index) else 'the start'}, "
+                         f"fewer than count {count}")
+    bars = slice(last - count + 1, last + 1)
+    result = _native.run_window(layer, values, np.column_stack([a[bars] for a in checked.arrays]))
+    columns = _columns(layer, values)
+    if result[0]:
+        table = result[2]
+    else:
+        error = _failure(layer, values, checked, last, result[1])
+        if errors == "raise":
+            raise error
+        warnings.warn(f"the window failed (NaN throughout): {error}", KestrovaWarning, stacklevel=2)
+        table = np.full((count, len(columns)), np.nan)
+    frame = pd.DataFrame(table, index=index[bars], columns=columns)
+    return _labelled(frame, layer, values, prices, checked, invalid)
 
 
 def _columns(layer, values):

@@ -7,6 +7,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -21,6 +22,8 @@
 #include "cli/input.h"
 #include "cli/rolling.h"
 #include "cli/status.h"
+#include "cli/wide_csv.h"
+#include "cli/pairs.h"
 #include "kestrova.h"
 #include "kestrova_export_table.h"
 #include "layers/cluster_layers.h"
@@ -257,38 +260,48 @@ PriceTable PricesFromPython(const py::array_t<std::int64_t, py::array::c_style |
     return t;
 }
 
-// The tool's layer run: the rolling history of bars first ... last, or with
-// window=True the one window ending at `last`. Returns (row bars, column
-// names, values rows x series) or, for a failing window, (bar, result,
-// message).
-py::tuple RunLayer(const std::string& command, const py::dict& params,
-                   const py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>& times,
-                   const py::array_t<double, py::array::c_style | py::array::forcecast>& prices, int first, int last,
-                   int threads, bool window) {
+// The tool's single window: the layer over all bars of `prices` (the count
+// bars of one window). Returns (True, column names, values count x series)
+// or, for a failing call, (False, result).
+py::tuple RunWindow(const std::string& command, const py::dict& params,
+                    const py::array_t<double, py::array::c_style | py::array::forcecast>& prices) {
+    py::array_t<std::int64_t> times(prices.ndim() == 2 ? prices.shape(0) : 0);
+    std::fill_n(times.mutable_data(), times.size(), 0);
     const PriceTable table = PricesFromPython(times, prices, "prices");
     const kestrova_cli::LayerSpec request{LayerNamed(command), ParamsFrom(params)};
     kestrova_cli::LayerRun run;
     {
         py::gil_scoped_release unlocked;
-        run = window ? kestrova_cli::SingleWindow(table, request, last)
-                     : kestrova_cli::RollingHistory(table, request, first, last, threads, {});
+        run = kestrova_cli::SingleWindow(table, request, table.Bars() - 1);
     }
-    if (run.failure) {
-        return py::make_tuple(false, run.failure->bar, run.failure->result,
-                              kestrova_cli::FailureMessage(table, request, *run.failure));
-    }
+    if (run.failure) return py::make_tuple(false, run.failure->result);
     const auto rows = static_cast<py::ssize_t>(run.table.Rows());
     const auto columns = static_cast<py::ssize_t>(run.table.names.size());
-    py::array_t<std::int64_t> rowTimes(rows);
     py::array_t<double> values({rows, columns});
-    auto tv = rowTimes.mutable_unchecked<1>();
     auto vv = values.mutable_unchecked<2>();
     for (py::ssize_t r = 0; r < rows; ++r) {
-        tv(r) = run.table.times[static_cast<std::size_t>(r)];
         for (py::ssize_t c = 0; c < columns; ++c)
             vv(r, c) = run.table.columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
     }
-    return py::make_tuple(true, rowTimes, run.table.names, values);
+    return py::make_tuple(true, run.table.names, values);
+}
+
+// A wide CSV's text as read_csv reads a file: for file-like objects.
+py::tuple ReadWideCsvText(const std::string& text, const std::string& name) {
+    PriceTable table;
+    {
+        py::gil_scoped_release unlocked;
+        table = kestrova_cli::ReadWideCsv(text, name);
+    }
+    return PricesToPython(table, kestrova_cli::DescribeSpan(table));
+}
+
+// The pair a price column's name stands for, as the readers match names: the
+// wide CSV's header rule ("EURUSD", "eur/usd", any case), else a broker's
+// symbol ("EURUSDm", "gbpusd.pro"). -1 for none, -2 for a name with two.
+int ColumnPair(const std::string& name) {
+    if (const auto pair = kestrova_cli::FindPair(kestrova_cli::HeaderKey(name))) return *pair;
+    return kestrova_cli::PairInName(name);
 }
 
 }  // namespace
@@ -304,8 +317,14 @@ PYBIND11_MODULE(_native, m) {
     m.def("defaults", &Defaults, "The layer parameters' defaults (the tool's and the terminal kit's)");
     m.def("load_prices", &LoadPrices, py::arg("csv"), py::arg("history"), py::arg("price"), py::arg("period"),
           "The tool's input: a wide CSV, a folder of history exports, or (both empty) the built-in prices");
-    m.def("run_layer", &RunLayer, py::arg("layer"), py::arg("params"), py::arg("times"), py::arg("prices"),
-          py::arg("first"), py::arg("last"), py::arg("threads"), py::arg("window"));
+    m.def("run_window", &RunWindow, py::arg("layer"), py::arg("params"), py::arg("prices"),
+          "One layer call over all bars of prices (bars x 10): (True, names, values) or (False, result)");
+    m.def("read_wide_csv", &ReadWideCsvText, py::arg("text"), py::arg("name"),
+          "A wide CSV's text, read as the tool reads a file; `name` is used in messages");
+    m.def("column_pair", &ColumnPair, py::arg("name"),
+          "The pair (0 ... 9) a price column's name stands for; -1 none, -2 two");
+    m.def("describe", &kestrova_cli::DescribeResult, py::arg("result"),
+          "A failing result as the tool words it: \"status -3: ...\" or what it means");
     m.def(
         "check_layer",
         [](const std::string& layer, const py::dict& params) {

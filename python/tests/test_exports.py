@@ -129,3 +129,19 @@ def test_arrays_too_short_for_the_call_are_refused_before_the_library_runs():
         kestrova.rolling_raw_cluster_indexes(*pairs, bars=40, count=10)
     with pytest.raises(ValueError, match="one-dimensional"):
         kestrova.smoothing(np.ones((20, 2)))
+
+
+def test_out_arrays_must_be_distinct_from_each_other_and_the_inputs():
+    pairs = [p.copy() for p in walks(30, seed=6).T]
+    shared = np.zeros(30)
+    cases = [
+        ([shared] * 5, "out= array for eur_index shares memory with the out= array for usd_index"),
+        ([np.zeros(30) for _ in range(4)] + [pairs[3]], "jpy_index shares memory with usdjpy"),
+        ([np.zeros(60)[:30], np.zeros(30), np.zeros(30), np.zeros(30), np.zeros(60)[30:]], None),
+    ]
+    for out, message in cases:
+        if message is None:
+            kestrova.raw_cluster_indexes(*pairs, out=out)
+            continue
+        with pytest.raises(ValueError, match=message):
+            kestrova.raw_cluster_indexes(*pairs, out=out)

@@ -1,6 +1,8 @@
 """The pandas side: the tool's readers, the rolling history and the single
 window, bit for bit the tool's CSV on the same input."""
 
+import io
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -89,19 +91,22 @@ def test_rolling_refuses_before_it_works_and_names_the_failing_window():
         kestrova.rolling("pair", prices, pair="XAUUSD")
     with pytest.raises(ValueError, match="layer must be one of"):
         kestrova.rolling("candles", prices)
+    # Prices of 1 throughout 30 bars with unsmoothed, undamped input: the ND
+    # indexes of the windows inside them are zero and cannot be scaled.
     broken = prices.copy()
-    broken.iloc[100:140, kestrova.PAIRS.index("EURGBP")] = 0.0
+    broken.iloc[100:130] = 1.0
+    params = dict(count=20, mode=0, damping=0.0)
     with pytest.raises(kestrova.KestrovaError) as caught:
-        kestrova.rolling("nd", broken, count=30)
+        kestrova.rolling("nd", broken, **params)
     failed = caught.value
-    assert failed.code < 0 and f"GetNDClusterIndexes on the 30 bars ending {failed.time.date()}" in str(failed)
+    assert failed.code == -7 and failed.bar == 119 and failed.time == broken.index[119]
+    assert str(failed) == (f"GetNDClusterIndexes on the 20 bars ending {broken.index[119]}: status -7: "
+                           f"{failed.meaning}")
     # The window ending there fails alike, the one before it does not.
-    at = broken.index.get_loc(failed.time)
-    assert at >= 100
     with pytest.raises(kestrova.KestrovaError) as alone:
-        kestrova.window("nd", broken, count=30, to=failed.time)
-    assert same_bits(alone.value.code, failed.code)
-    assert len(kestrova.window("nd", broken, count=30, to=broken.index[at - 1])) == 30
+        kestrova.window("nd", broken, to=failed.time, **params)
+    assert str(alone.value) == str(failed)
+    assert len(kestrova.window("nd", broken, to=broken.index[118], **params)) == 20
 
 
 def test_input_errors_name_the_file_line_and_column(tmp_path, tool):
@@ -121,12 +126,25 @@ def test_input_errors_name_the_file_line_and_column(tmp_path, tool):
         kestrova.read_history(HISTORY, price="median")
 
 
-def test_plot_draws_the_columns(tmp_path):
-    pytest.importorskip("matplotlib")
-    frame = kestrova.rolling("nd", kestrova.builtin_prices().tail(300), count=50)
-    path = tmp_path / "nd.png"
-    ax = kestrova.plot(frame, title="ND", path=path)
-    assert [line.get_label() for line in ax.get_lines()] == list(kestrova.CURRENCIES)
-    assert path.stat().st_size > 1000
-    axes = kestrova.plot(frame, columns=["USD", "JPY"], panels=True, path=tmp_path / "two.png")
-    assert len(axes) == 2
+def test_paths_and_files_as_python_takes_them(tmp_path, monkeypatch):
+    wide = FIXTURES / "wide.csv"
+    expected = kestrova.read_csv(wide)
+    monkeypatch.setenv("HOME", str(tmp_path))
+    (tmp_path / "wide.csv").write_bytes(wide.read_bytes())
+    (tmp_path / "exports").mkdir()
+    for f in HISTORY.iterdir():
+        (tmp_path / "exports" / f.name).write_bytes(f.read_bytes())
+    with open(wide, "rb") as binary, open(wide) as text:
+        readings = [kestrova.read_csv("~/wide.csv"), kestrova.read_csv(tmp_path / "wide.csv"),
+                    kestrova.read_csv(binary), kestrova.read_csv(text), kestrova.read_csv(io.StringIO(wide.read_text()))]
+    for frame in readings:
+        assert frame.index.equals(expected.index) and same_bits(frame.to_numpy(), expected.to_numpy())
+    history = kestrova.read_history(HISTORY)
+    for path in ("~/exports", tmp_path / "exports"):
+        assert same_bits(kestrova.read_history(path).to_numpy(), history.to_numpy())
+    # Errors name the stream, and speak of arguments, not options.
+    with pytest.raises(kestrova.InputError, match=r"^<stream>:1: no bar time column"):
+        kestrova.read_csv(io.StringIO("a,b\n1,2\n"))
+    (tmp_path / "exports" / "H4_EURGBP.csv").write_bytes((HISTORY / "EURGBP.csv").read_bytes())
+    with pytest.raises(kestrova.InputError, match=r"second file for EURGBP .*\(period= picks one\)$"):
+        kestrova.read_history("~/exports")

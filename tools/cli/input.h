@@ -22,4 +22,7 @@ struct InputOptions {
 // InputError.
 PriceTable LoadPrices(const InputOptions& options, std::string& note);
 
+// "1234 bars, 2024-01-02 to 2024-12-31" ("no bars"): the note's span.
+std::string DescribeSpan(const PriceTable& table);
+
 }  // namespace kestrova_cli

@@ -10,9 +10,7 @@
 #include "text.h"
 
 namespace kestrova_cli {
-namespace {
 
-// Header name with case, blanks and separators ("EUR/USD", "eur_usd") left out.
 std::string HeaderKey(std::string_view header) {
     std::string key;
     for (char c : ToUpper(header)) {
@@ -20,6 +18,8 @@ std::string HeaderKey(std::string_view header) {
     }
     return key;
 }
+
+namespace {
 
 struct Columns {
     int date = -1;  // the bar time, or its date part when `time` is set too

@@ -9,6 +9,10 @@
 
 namespace kestrova_cli {
 
+// A header name with case, blanks and separators left out: "EUR/USD" and
+// "eur_usd" are "EURUSD". Columns are matched on it.
+std::string HeaderKey(std::string_view header);
+
 // Columns are found by header name, in any order and case: the ten pairs
 // ("EURUSD" or "EUR/USD") and the bar time, in one column named date, time,
 // datetime or timestamp, or in two columns named date and time. Other columns
