@@ -91,12 +91,12 @@ for bits in 32 64; do
   mkdir -p "$zip_root/$mql/Libraries"
   cp "$work/install-w$bits/bin/Kestrova.dll" "$zip_root/$mql/Libraries/"
 done
-# The kits; the includes both kits share are links in mql5/, copied as files.
+# The kits (each Include folder holds its copies of the shared includes).
 for mql in MQL4 MQL5; do
   kit=mql${mql#MQL}
   for folder in Include Indicators Scripts Experts; do
     mkdir -p "$zip_root/$mql/$folder"
-    cp -L "$kit/$folder"/*.mq[h${mql#MQL}] "$zip_root/$mql/$folder/"
+    cp "$kit/$folder"/*.mq[h${mql#MQL}] "$zip_root/$mql/$folder/"
   done
 done
 sed "s/@VERSION@/$version/g" packaging/README-windows.txt | crlf >"$zip_root/Kestrova-README.txt"

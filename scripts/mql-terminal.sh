@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs an MQL4 or MQL5 program of the kit in the simulated terminal
-# (tests/terminal/README.md), building what it needs on first use:
+# (tools/terminal/README.md), building what it needs on first use:
 #   scripts/mql-terminal.sh run PROGRAM --history DIR [--chart SYMBOL] [--period D1]
 #                           [--set NAME=VALUE]... [--native] [-o FILE] [harness options]
 # A .mq4 program runs in the 32-bit harness under wine with the 32-bit
@@ -59,6 +59,6 @@ case $platform in
        compile "$out/w64" kestrova; dll=$out/w64/src/Kestrova.dll ;;
 esac
 
-exec python3 "$repo/tests/terminal/terminal.py" run "$program" --platform "$platform" \
+exec python3 "$repo/tools/terminal/terminal.py" run "$program" --platform "$platform" \
   --cache "$out/cache" --root "$repo" --header "Kestrova.dll=$repo/include/kestrova.h" \
-  --files "$out/native/tests/terminal/kestrova_terminal_files" --dll "Kestrova.dll=$dll" "${args[@]}"
+  --files "$out/native/tools/terminal/kestrova_terminal_files" --dll "Kestrova.dll=$dll" "${args[@]}"

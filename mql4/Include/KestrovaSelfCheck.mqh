@@ -14,7 +14,7 @@
 #define KC_EXACT 1e-12
 #define KC_LOOSE 1e-9
 
-// ---- fixed data and expected values, written by kestrova_selfcheck_values: do not edit ----
+// BEGIN GENERATED mql-selfcheck-values: computed by this build of the library (tools/generate); do not edit.
 #define KC_BARS 16
 #define KC_TOP 1.0
 #define KC_BOTTOM -1.0
@@ -216,7 +216,7 @@ double KcExpectStatuses[5] =
 {
    -1, -6, -10, -12, -13
 };
-// ---- end of the generated block ----
+// END GENERATED mql-selfcheck-values
 
 // Fresh copies of the ten pairs for every cluster call: the cluster
 // functions smooth these arrays in place.

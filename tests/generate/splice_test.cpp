@@ -45,7 +45,7 @@ TEST(Splice, StaleBlockIsReplacedAndNamedWithItsFirstDifference) {
     EXPECT_EQ(r.text, kCurrent);
     ASSERT_EQ(r.stale.size(), 2u);
     EXPECT_EQ(r.stale[0], "a (from line 3: `old` should be `one`)");
-    EXPECT_EQ(r.stale[1], "b (from line 9: `(end of block)` should be `lines`)");
+    EXPECT_EQ(r.stale[1], "b (from line 9: `(the end)` should be `lines`)");
     EXPECT_TRUE(r.errors.empty());
 }
 

@@ -1,5 +1,5 @@
-// The terminal kit's input defaults (mql4/Include/KestrovaInputs.mqh, which
-// the MQL5 kit shares) are the tool's: an indicator left at its defaults
+// The terminal kits' input defaults (mql/Include/KestrovaInputs.mqh, which
+// both kits copy) are the tool's: an indicator left at its defaults
 // shows what `kestrova` writes for the same exports.
 #include <gtest/gtest.h>
 

@@ -28,7 +28,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
+TOOL = os.path.join(HERE, "..", "..", "tools", "terminal")
+sys.path.insert(0, TOOL)
 import terminal  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "fixtures", "sample")
@@ -64,7 +65,7 @@ class Kit:
         return path
 
     def run_program(self, program, history, sets, harness=(), output=None):
-        cmd = [sys.executable, os.path.join(HERE, "terminal.py"), "run", program, "--platform", self.args.platform,
+        cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", program, "--platform", self.args.platform,
                "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
                "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
                "--chart", "EURUSD"]

@@ -15,6 +15,7 @@ constexpr NamedBlock kBlocks[] = {
     {"mql-constants", MqlConstants},
     {"mql-status-text", MqlStatusText},
     {"docs-statuses", DocsStatuses},
+    {"mql-selfcheck-values", MqlSelfCheckValues},
 };
 
 }  // namespace

@@ -15,12 +15,13 @@ std::optional<std::string> GenerateBlock(const std::string& name);
 std::vector<std::string> BlockNames();
 
 // The blocks, one function each (c_blocks.cpp, mql_blocks.cpp,
-// docs_blocks.cpp).
+// docs_blocks.cpp, selfcheck_block.cpp).
 std::string CPrototypes();
 std::string CStatuses();
 std::string MqlImports();
 std::string MqlConstants();
 std::string MqlStatusText();
 std::string DocsStatuses();
+std::string MqlSelfCheckValues();
 
 }  // namespace kestrova_generate

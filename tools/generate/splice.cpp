@@ -21,22 +21,20 @@ std::string MarkedName(const std::string& line, const std::string& marker) {
     return name;
 }
 
-// Where `old` first differs from `fresh`, with the block's first line at
-// file line `first`: "from line 12: `int NormRange(...` should be `...`".
+}  // namespace
+
 std::string FirstDifference(const std::string& old, const std::string& fresh, int first) {
     std::size_t a = 0, b = 0;
     for (int line = first;; ++line) {
         const std::size_t ea = old.find('\n', a), eb = fresh.find('\n', b);
-        const std::string la = a < old.size() ? old.substr(a, ea - a) : "(end of block)";
-        const std::string lb = b < fresh.size() ? fresh.substr(b, eb - b) : "(end of block)";
+        const std::string la = a < old.size() ? old.substr(a, ea - a) : "(the end)";
+        const std::string lb = b < fresh.size() ? fresh.substr(b, eb - b) : "(the end)";
         if (la != lb) return "from line " + std::to_string(line) + ": `" + la + "` should be `" + lb + "`";
         if (ea == std::string::npos || eb == std::string::npos) return "at its end";
         a = ea + 1;
         b = eb + 1;
     }
 }
-
-}  // namespace
 
 Spliced Splice(const std::string& text, const Generator& generate) {
     Spliced out;

@@ -22,4 +22,8 @@ using Generator = std::function<std::optional<std::string>(const std::string& na
 
 Spliced Splice(const std::string& text, const Generator& generate);
 
+// Where `old` first differs from `fresh`, with their first lines at file
+// line `first`: "from line 12: `int NormRange(...` should be `...`".
+std::string FirstDifference(const std::string& old, const std::string& fresh, int first);
+
 }  // namespace kestrova_generate

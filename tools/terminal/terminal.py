@@ -7,8 +7,10 @@
                    --idle-timers N --no-dlls]
 
 The harness runtime is compiled once per platform and language into the
-cache; a program is translated and compiled again only when its text
-changed. Exit status: 0 ran to the end; 3 translation error; 4 compile
+cache; a program is translated again on every run, and an object is
+compiled again whenever its key changes: the compiler, its flags and the
+contents of every file the source includes, however deep. The harness is
+linked again whenever an object changed. Exit status: 0 ran to the end; 3 translation error; 4 compile
 error (the compiler's messages name the MQL file and line); 5 a DLL or an
 export missing; 6 the program failed (OnInit, a critical runtime error);
 7 the harness crashed; 2 bad arguments or input.
@@ -69,8 +71,77 @@ def run_compiler(args):
     return result.returncode, result.stdout
 
 
-def newest(paths):
-    return max(os.path.getmtime(p) for p in paths)
+_COMPILER_IDS = {}
+
+
+def compiler_id(platform):
+    """The compiler's path and version: a cache key, so that another
+    compiler never reuses an object."""
+    if platform not in _COMPILER_IDS:
+        compiler = shutil.which(COMPILERS[platform]) or COMPILERS[platform]
+        try:
+            version = subprocess.run([compiler, "--version"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True).stdout
+        except OSError:
+            raise Failure(2, f"{COMPILERS[platform]} is needed for the {platform} harness") from None
+        _COMPILER_IDS[platform] = f"{os.path.realpath(compiler)}\n{version}"
+    return _COMPILER_IDS[platform]
+
+
+INCLUDE_RE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+
+
+def include_closure(source, search):
+    """Every file `source` includes with #include "...", however deep,
+    found as the compiler finds it (beside the including file, then in the
+    `search` folders), with the source itself, in a fixed order. The
+    compiler's own headers (<...>) belong to the compiler's key."""
+    seen, pending = [], [os.path.abspath(source)]
+    while pending:
+        path = pending.pop()
+        if path in seen:
+            continue
+        seen.append(path)
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for name in INCLUDE_RE.findall(text):
+            for base in [os.path.dirname(path), *search]:
+                candidate = name if os.path.isabs(name) else os.path.join(base, name)
+                if os.path.isfile(candidate):
+                    pending.append(os.path.abspath(candidate))
+                    break
+    return sorted(seen)
+
+
+def content_key(command, files):
+    """A digest of a compiler command and the contents of the files it
+    reads: the same key, the same object."""
+    digest = hashlib.sha256("\0".join(command).encode())
+    for path in files:
+        digest.update(b"\0" + path.encode() + b"\0")
+        with open(path, "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()[:20]
+
+
+def compile_object(platform, command, source, search, folder, stem):
+    """Compiles `source` with `command` (the compiler's arguments before
+    "-c") into FOLDER/STEM.KEY.o, keyed by the compiler, the command and
+    every file the source includes; an object of the same key is reused,
+    older objects of the stem are removed."""
+    key = content_key([compiler_id(platform), *command], include_closure(source, search))
+    obj = os.path.join(folder, f"{stem}.{key}.o")
+    if os.path.exists(obj):
+        return obj, None
+    os.makedirs(folder, exist_ok=True)
+    status, output = run_compiler([*command, "-c", source, "-o", obj + ".tmp"])
+    if status != 0:
+        return None, output.rstrip()
+    for old in os.listdir(folder):
+        if old.startswith(stem + ".") and old.endswith(".o") and old != os.path.basename(obj):
+            os.remove(os.path.join(folder, old))
+    os.replace(obj + ".tmp", obj)
+    return obj, None
 
 
 class Cache:
@@ -90,54 +161,52 @@ class Cache:
 
 
 def runtime_objects(cache, platform, version, flags):
-    tag = hashlib.sha256(" ".join(flags).encode()).hexdigest()[:8] if flags else "plain"
-    folder = os.path.join(cache.root, f"runtime-{platform}-mql{version}-{tag}")
-    os.makedirs(folder, exist_ok=True)
-    headers = [os.path.join(RUNTIME, f) for f in os.listdir(RUNTIME) if f.endswith(".h")]
+    folder = os.path.join(cache.root, f"runtime-{platform}-mql{version}")
     objects = []
     for source in RUNTIME_SOURCES:
-        src = os.path.join(RUNTIME, source)
-        obj = os.path.join(folder, source.replace(".cpp", ".o"))
-        if not os.path.exists(obj) or os.path.getmtime(obj) < newest(headers + [src]):
-            args = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}",
-                    "-Wall", "-Wextra", "-Werror", "-I", RUNTIME, "-c", src, "-o", obj + ".tmp"]
-            status, output = run_compiler(args)
-            if status != 0:
-                raise Failure(4, f"the harness runtime does not compile:\n{output}")
-            os.replace(obj + ".tmp", obj)
+        command = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}",
+                   "-Wall", "-Wextra", "-Werror", "-I", RUNTIME]
+        obj, errors = compile_object(platform, command, os.path.join(RUNTIME, source), [RUNTIME], folder,
+                                     source.replace(".cpp", "") + "-" + flags_tag(flags))
+        if errors is not None:
+            raise Failure(4, f"the harness runtime does not compile:\n{errors}")
         objects.append(obj)
     return objects
 
 
+def flags_tag(flags):
+    return hashlib.sha256(" ".join(flags).encode()).hexdigest()[:8] if flags else "plain"
+
+
 def compile_program(cache, platform, version, cpp, flags):
     """Compiles a translated program; the object is reused while the
-    translation and the runtime headers are unchanged."""
-    with open(cpp, encoding="utf-8") as f:
-        text = f.read()
-    includes = re.findall(r'#include "([^"]+)"', text)
-    digest = hashlib.sha256((" ".join(flags) + "\n" + text).encode())
-    for inc in sorted(set(includes)):
-        path = inc if os.path.isabs(inc) else os.path.join(os.path.dirname(cpp), inc)
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                digest.update(f.read())
-    for h in sorted(os.listdir(RUNTIME)):
-        if h.endswith(".h"):
-            with open(os.path.join(RUNTIME, h), "rb") as f:
-                digest.update(f.read())
-    obj = os.path.join(os.path.dirname(cpp), f"{os.path.basename(cpp)}.{digest.hexdigest()[:16]}.o")
-    if os.path.exists(obj):
-        return obj
-    args = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}", *STRICT,
-            "-isystem", RUNTIME, "-c", cpp, "-o", obj + ".tmp"]
-    status, output = run_compiler(args)
-    if status != 0:
-        raise Failure(4, output.rstrip())
-    for old in os.listdir(os.path.dirname(cpp)):
-        if old.startswith(os.path.basename(cpp) + ".") and old.endswith(".o"):
-            os.remove(os.path.join(os.path.dirname(cpp), old))
-    os.replace(obj + ".tmp", obj)
+    translation, everything it includes, the compiler and its flags are
+    unchanged."""
+    command = [COMPILERS[platform], *COMMON, *platform_flags(platform), *flags, f"-DMQL_VERSION={version}", *STRICT,
+               "-isystem", RUNTIME]
+    obj, errors = compile_object(platform, command, cpp, [RUNTIME], os.path.dirname(cpp), os.path.basename(cpp))
+    if errors is not None:
+        raise Failure(4, errors)
     return obj
+
+
+def link(platform, objects, exe, flags):
+    """Links the harness again whenever an object, the compiler or the
+    link flags changed: the stamp beside the executable is the digest of
+    all of them."""
+    command = [COMPILERS[platform], *objects, "-o", exe + ".tmp", *flags, *link_flags(platform)]
+    key = content_key([compiler_id(platform), *command], objects)
+    stamp = exe + ".key"
+    if os.path.exists(exe) and os.path.exists(stamp):
+        with open(stamp) as f:
+            if f.read() == key:
+                return
+    status, output = run_compiler(command)
+    if status != 0:
+        raise Failure(4, f"linking the harness failed:\n{output}")
+    os.replace(exe + ".tmp", exe)
+    with open(stamp, "w") as f:
+        f.write(key)
 
 
 def build(program, platform, cache_dir, headers, root, flags=()):
@@ -171,16 +240,7 @@ def build(program, platform, cache_dir, headers, root, flags=()):
                     pending.append(found)
         objects += runtime_objects(cache, platform, version, list(flags))
         exe = os.path.join(out_dir, "harness" + ("" if platform == "native" else ".exe"))
-        stamp = exe + ".objects"
-        listed = "\n".join(sorted(objects))
-        if not (os.path.exists(exe) and os.path.exists(stamp) and open(stamp).read() == listed):
-            status, output = run_compiler([COMPILERS[platform], *objects, "-o", exe + ".tmp", *flags,
-                                           *link_flags(platform)])
-            if status != 0:
-                raise Failure(4, f"linking the harness failed:\n{output}")
-            os.replace(exe + ".tmp", exe)
-            with open(stamp, "w") as f:
-                f.write(listed)
+        link(platform, objects, exe, list(flags))
         return exe
 
 

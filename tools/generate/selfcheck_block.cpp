@@ -1,28 +1,21 @@
-// Writes the fixed data and the expected values of the self-check scripts
-// (mql4/Include/KestrovaSelfCheck.mqh, shared by the MQL4 and MQL5 kits),
-// computed with this build of the library, or checks that the file carries
-// exactly these values.
-//
-//   kestrova_selfcheck_values                 print the block
-//   kestrova_selfcheck_values --check FILE    exit 1 when FILE's block differs
-//   kestrova_selfcheck_values --write FILE    replace FILE's block
-//
-// The script makes the same calls with the same parameters (the #defines of
-// the block) and compares what the terminal's DLL returns with these values.
+// The self-check's fixed data and expected values (block
+// mql-selfcheck-values of mql/Include/KestrovaSelfCheck.mqh, shared by the
+// MQL4 and MQL5 kits), computed with this build of the library. The script
+// makes the same calls with the same parameters (the #defines of the block)
+// and compares what the terminal's DLL returns with these values.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "blocks.h"
 #include "kestrova.h"
 #include "layers/cluster_layers.h"
 #include "test_support.h"
 
+namespace kestrova_generate {
 namespace {
 
 using Series = std::vector<double>;
@@ -42,9 +35,6 @@ constexpr int kPairChannel = 4, kSignalChannel = 7;
 // as it was), the first window's bar and the last.
 constexpr int kRollingCount = 10;
 const int kRollingPoints[] = {kRollingCount - 2, kRollingCount - 1, kBars - 1};
-
-const char* const kBegin = "// ---- fixed data and expected values, written by kestrova_selfcheck_values: do not edit ----";
-const char* const kEnd = "// ---- end of the generated block ----";
 
 // Exact decimal text of a double: 17 significant digits read back to the
 // same value.
@@ -122,11 +112,12 @@ Series Expect(double result, std::initializer_list<const Series*> outputs, const
     return values;
 }
 
-std::string Generate() {
+}  // namespace
+
+std::string MqlSelfCheckValues() {
     const std::vector<Series> pairs = Pairs();
     const Series wave = Wave();
     Block b;
-    b.text << kBegin << "\n";
     b.Define("KC_BARS", std::to_string(kBars));
     b.Define("KC_TOP", kTop);
     b.Define("KC_BOTTOM", kBottom);
@@ -268,81 +259,7 @@ std::string Generate() {
                          p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data()),
     };
     b.Doubles("KcExpectStatuses", statuses);
-    b.text << kEnd << "\n";
     return b.text.str();
 }
 
-// Splits FILE around its block: text before, block, text after.
-bool SplitScript(const std::string& script, std::string& before, std::string& block, std::string& after) {
-    const auto begin = script.find(kBegin);
-    const auto endMarker = script.find(kEnd, begin == std::string::npos ? 0 : begin);
-    if (begin == std::string::npos || endMarker == std::string::npos) return false;
-    const auto end = script.find('\n', endMarker);
-    const auto stop = end == std::string::npos ? script.size() : end + 1;
-    before = script.substr(0, begin);
-    block = script.substr(begin, stop - begin);
-    after = script.substr(stop);
-    return true;
-}
-
-// Lines agree when their text does, or when they differ only in numbers
-// within 1e-12 of each other (relative above 1), the script's tolerance.
-bool SameLine(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    std::istringstream x(a), y(b);
-    std::string s, t;
-    while (true) {
-        const bool more = static_cast<bool>(x >> s), other = static_cast<bool>(y >> t);
-        if (more != other) return false;
-        if (!more) return true;
-        if (s == t) continue;
-        char *sEnd = nullptr, *tEnd = nullptr;
-        const double u = std::strtod(s.c_str(), &sEnd), v = std::strtod(t.c_str(), &tEnd);
-        if (std::string(sEnd) != std::string(tEnd) || sEnd == s.c_str() || tEnd == t.c_str()) return false;
-        if (!(std::fabs(u - v) <= 1e-12 * std::fmax(1.0, std::fabs(v)))) return false;
-    }
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::string generated = Generate();
-    if (argc == 1) {
-        std::cout << generated;
-        return 0;
-    }
-    const std::string option = argv[1];
-    if (argc != 3 || (option != "--check" && option != "--write")) {
-        std::cerr << "usage: " << argv[0] << " [--check FILE | --write FILE]\n";
-        return 2;
-    }
-    std::ifstream in(argv[2], std::ios::binary);
-    std::stringstream script;
-    script << in.rdbuf();
-    std::string before, block, after;
-    if (!in || !SplitScript(script.str(), before, block, after)) {
-        std::cerr << argv[2] << ": no generated block between its two marker lines\n";
-        return 1;
-    }
-    if (option == "--write") {
-        std::ofstream(argv[2], std::ios::binary) << before << generated << after;
-        return 0;
-    }
-    if (block == generated) return 0;
-    const std::vector<std::string> want = Lines(generated), have = Lines(block);
-    std::size_t line = 0;
-    while (line < want.size() && line < have.size() && SameLine(want[line], have[line])) ++line;
-    if (line == want.size() && line == have.size()) return 0;
-    std::cerr << argv[2] << ": the generated block differs from this build's, first at its line " << line + 1
-              << ":\n  script: " << (line < have.size() ? have[line] : "(end)")
-              << "\n  build:  " << (line < want.size() ? want[line] : "(end)") << "\n";
-    std::cerr << "If the change is intended, run: " << argv[0] << " --write " << argv[2] << "\n";
-    return 1;
-}
+}  // namespace kestrova_generate
