@@ -48,6 +48,21 @@ def _cell_columns(layer, pair):
     return [names.get(c, c) for c in LAYERS[layer]["columns"]]
 
 
+def longest_first(cells):
+    """The cells' positions, those with the longest windows first, so that
+    the last cells to start are short and no worker is left with a long
+    one at the end."""
+    count = _native.defaults()["count"]
+    return sorted(range(len(cells)), key=lambda k: -int(cell_count(cells[k], count)))
+
+
+def cell_count(cell, default):
+    try:
+        return int(cell.get("count", default))
+    except (TypeError, ValueError):
+        return default
+
+
 def run_cell(layer, prices, cell, options):
     """One cell: (frame, None, warnings) or, when it fails, (None, its
     error's message, warnings). Never raises for the cell's own values."""
@@ -136,8 +151,8 @@ def _run_cells(layer, prices, cells, options, processes, progress):
             return results
         pool = ProcessPoolExecutor(workers, initializer=_worker_start, initargs=(prices,))
         try:
-            futures = {pool.submit(_worker_cell, layer, cell, dict(options, threads=1, progress=False)): k
-                       for k, cell in enumerate(cells)}
+            futures = {pool.submit(_worker_cell, layer, cells[k], dict(options, threads=1, progress=False)): k
+                       for k in longest_first(cells)}
             for done, future in enumerate(as_completed(futures), 1):
                 results[futures[future]] = future.result()
                 counter.update(done)

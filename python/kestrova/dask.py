@@ -16,7 +16,7 @@ import pandas as pd
 from ._frames import _columns, _layer_request, rolling as _rolling
 from ._prices import bad_prices, checked_prices, pair_columns
 from ._progress import Progress
-from ._sweep import run_cell
+from ._sweep import longest_first, run_cell
 
 
 def _complete_tail(part, bars, invalid):
@@ -82,9 +82,10 @@ def run_cells(client, layer, prices, cells, options, progress=None):
     from distributed import as_completed
 
     shared = client.scatter(prices, broadcast=True)
-    futures = [client.submit(run_cell, layer, shared, cell, dict(options, threads=1, progress=False), pure=False)
-               for cell in cells]
-    where = {future.key: k for k, future in enumerate(futures)}
+    order = longest_first(cells)
+    futures = [client.submit(run_cell, layer, shared, cells[k], dict(options, threads=1, progress=False), pure=False)
+               for k in order]
+    where = {future.key: k for k, future in zip(order, futures)}
     results = [None] * len(cells)
     counter = Progress("sweep", len(cells), "cells", progress)
     try:
