@@ -51,13 +51,15 @@ def _reading(read, *args):
 
 def read_history(path, price="close", period=None):
     """The ten pairs from a folder of terminal history exports (one CSV per
-    symbol, named after its pair with any broker prefix or suffix), aligned
-    on the bar times all ten have, as the tool reads them. `path` is a str
-    or path-like, `~` expanded; `price` is close, open, high, low or
-    typical; `period` (M1 ... MN1) picks the files of that timeframe. The
-    DataFrame has a DatetimeIndex and the columns EURUSD ... CHFJPY;
-    attrs["note"] says what was read and dropped. Raises InputError naming
-    the file, line and column of bad input."""
+    symbol, named after its pair with any broker prefix or suffix) or from a
+    server folder of the terminal's own history (history/<server>, files
+    EURUSD60.hst), aligned on the bar times all ten have, as the tool reads
+    them. `path` is a str or path-like, `~` expanded; `price` is close,
+    open, high, low or typical; `period` (M1 ... MN1) picks the files of
+    that timeframe (a .hst file's header states it). The DataFrame has a
+    DatetimeIndex and the columns EURUSD ... CHFJPY; attrs["note"] says what
+    was read and dropped. Raises InputError naming the file, line and column
+    (or byte) of bad input."""
     return _reading(_native.load_prices, "", _path(path), price, period or "")
 
 

@@ -95,7 +95,8 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
     auto* history = app.add_option("--history", c.input.history,
                                    "Folder of terminal history exports, one CSV per pair with lines "
                                    "YYYY.MM.DD,HH:MM,open,high,low,close,volume; the pair is found in the file name "
-                                   "(EURUSDm.csv, EURUSD.pro_H1.csv); bars missing from any pair are dropped")
+                                   "(EURUSDm.csv, EURUSD.pro_H1.csv); or a server folder of the terminal's history "
+                                   "(history/<server>, files EURUSD60.hst); bars missing from any pair are dropped")
                         ->type_name("DIR")
                         ->group(group)
                         ->excludes(csv);
@@ -106,9 +107,9 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
         ->type_name("PRICE")
         ->needs(history)
         ->group(group);
-    app.add_option("--period", period, fmt::format("Read only the history exports of this timeframe ({}): the one "
-                                                   "their file name states (EURUSD_H1.csv, EURUSD60.csv), else the "
-                                                   "spacing of their bars",
+    app.add_option("--period", period, fmt::format("Read only the history files of this timeframe ({}): the one "
+                                                   "a .hst file's header states, the one an export's file name "
+                                                   "states (EURUSD_H1.csv, EURUSD60.csv), else the spacing of its bars",
                                                    PeriodList()))
         ->transform(PeriodTransformer())
         ->type_name("PERIOD")

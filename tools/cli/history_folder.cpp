@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "hst_file.h"
 #include "text.h"
 
 namespace kestrova_cli {
@@ -150,7 +151,8 @@ namespace fs = std::filesystem;
 std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folder) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        throw InputError(fmt::format("{}: not a folder: expected a folder of history exports, one CSV per pair",
+        throw InputError(fmt::format("{}: not a folder: expected a folder of history exports, one CSV per pair, "
+                                     "or a server folder of the terminal's history (.hst files)",
                                      folder));
     }
     std::vector<fs::path> entries;
@@ -159,7 +161,8 @@ std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folde
     std::sort(entries.begin(), entries.end());
     std::array<std::vector<fs::path>, kPairCount> files;
     for (const auto& path : entries) {
-        if (ToUpper(path.extension().string()) != ".CSV" || !fs::is_regular_file(path, error)) continue;
+        const std::string extension = ToUpper(path.extension().string());
+        if ((extension != ".CSV" && extension != ".HST") || !fs::is_regular_file(path, error)) continue;
         const int pair = PairInName(path.filename().string());
         if (pair == -2) {
             throw InputError(fmt::format("{}: the file name names more than one pair: expected one pair per file",
@@ -170,7 +173,10 @@ std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folde
     return files;
 }
 
+bool IsHst(const fs::path& path) { return ToUpper(path.extension().string()) == ".HST"; }
+
 SymbolSeries ReadSeries(const fs::path& path, PriceField field) {
+    if (IsHst(path)) return ReadHstFile(path.string(), field);
     SymbolSeries series = ReadHistoryFile(ReadWholeFile(path.string()), path.string(), field);
     if (series.times.empty()) {
         throw InputError(fmt::format("{}: no bars: expected lines date,time,open,high,low,close[,volume]",
@@ -179,11 +185,12 @@ SymbolSeries ReadSeries(const fs::path& path, PriceField field) {
     return series;
 }
 
-// A file's timeframe: the one its name states, else its bars' spacing
-// (which needs the file read: `series` keeps it); nothing for a spacing of
-// no period.
+// A file's timeframe: a history file's header states it; an export's name
+// may, else its bars' spacing tells it (which needs the file read: `series`
+// keeps it). Nothing for a period or spacing of no timeframe.
 std::optional<Period> PeriodOfFile(const fs::path& path, int pair, PriceField field,
                                    std::optional<SymbolSeries>& series) {
+    if (IsHst(path)) return PeriodOfMinutes(ReadHstHeader(path.string()).periodMinutes);
     if (const auto named = PeriodOfFileName(path.filename().string(), kPairNames[pair])) return named;
     series = ReadSeries(path, field);
     return PeriodOfSpacing(BarSpacing(series->times));
@@ -256,8 +263,8 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
         if (missing.size() > 2) others.assign(periods.begin(), periods.end());
         const std::string instead =
             others.empty() ? "" : fmt::format(" (the files there: {})", fmt::join(others, ", "));
-        throw InputError(fmt::format("{}: no file for {}{}{}: expected one CSV per pair, its name containing the "
-                                     "pair (EURUSD.csv, EURUSDm_H1.csv)",
+        throw InputError(fmt::format("{}: no file for {}{}{}: expected one file per pair, its name containing the "
+                                     "pair (EURUSD.csv, EURUSDm_H1.csv, the terminal's EURUSD60.hst)",
                                      folder, fmt::join(missing, ", "),
                                      options.period ? fmt::format(" at {}", PeriodName(*options.period)) : "",
                                      instead));

@@ -1,6 +1,7 @@
-// Reader of a folder of terminal history exports: one CSV per symbol with
-// lines YYYY.MM.DD,HH:MM,open,high,low,close,volume, aligned on the bar times
-// all ten pairs have.
+// Reader of a folder of terminal history: one file per symbol, an export
+// (CSV lines YYYY.MM.DD,HH:MM,open,high,low,close,volume) or the terminal's
+// own history file (.hst, hst_file.h), aligned on the bar times all ten
+// pairs have.
 #pragma once
 
 #include <array>
@@ -62,13 +63,14 @@ std::string DescribeDropped(const AlignmentReport& report, TimeFormat format);
 
 struct HistoryOptions {
     PriceField field = PriceField::Close;
-    // Only the files of this timeframe: the one their name states, else the
-    // spacing of their bars. Without it every file with a pair's name is read.
+    // Only the files of this timeframe: the one a history file's header
+    // states, the one an export's name states, else the spacing of its bars.
+    // Without it every file with a pair's name is read.
     std::optional<Period> period;
 };
 
-// Reads the *.csv files of `folder` (not its subfolders) whose names carry a
-// pair name, one per pair, and aligns them. Throws InputError for a missing
+// Reads the *.csv and *.hst files of `folder` (not its subfolders) whose
+// names carry a pair name, one per pair, and aligns them. Throws InputError for a missing
 // pair, a pair found in two files (of the period), a file name with two
 // pairs, files whose bars differ in spacing (or are not of the period), and
 // for bad lines.

@@ -47,6 +47,13 @@ std::optional<Period> ParsePeriod(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Period> PeriodOfMinutes(long long minutes) {
+    for (const auto& p : kPeriods) {
+        if (p.minutes == minutes) return p.period;
+    }
+    return std::nullopt;
+}
+
 std::string PeriodList() {
     std::vector<std::string_view> names;
     for (const auto& p : kPeriods) names.push_back(p.name);

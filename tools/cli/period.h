@@ -20,6 +20,8 @@ std::string_view PeriodName(Period period);
 int PeriodMinutes(Period period);
 // The period of a name in any case ("h1", "MN1"); nothing for another text.
 std::optional<Period> ParsePeriod(std::string_view name);
+// The period of a length in minutes (60: H1); nothing for another length.
+std::optional<Period> PeriodOfMinutes(long long minutes);
 // The period names as one text: "M1, M5, ..., MN1".
 std::string PeriodList();
 
