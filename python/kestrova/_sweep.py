@@ -2,9 +2,10 @@
 of parameters, on all cores, each cell failing on its own."""
 
 import itertools
+import multiprocessing
 import os
 import warnings
-from concurrent.futures import ProcessPoolExecutor, as_completed
+from functools import partial
 
 import pandas as pd
 
@@ -83,8 +84,9 @@ def _worker_start(prices):
     _WORKER_PRICES = prices
 
 
-def _worker_cell(layer, cell, options):
-    return run_cell(layer, _WORKER_PRICES, cell, options)
+def _worker_cell(layer, options, work):
+    k, cell = work
+    return k, run_cell(layer, _WORKER_PRICES, cell, options)
 
 
 def assemble(layer, prices, cells, results, pair, levels):
@@ -149,16 +151,19 @@ def _run_cells(layer, prices, cells, options, processes, progress):
                 results[k] = run_cell(layer, prices, cell, dict(options, progress=False))
                 counter.update(k + 1)
             return results
-        pool = ProcessPoolExecutor(workers, initializer=_worker_start, initargs=(prices,))
+        work = [(k, cells[k]) for k in longest_first(cells)]
+        options = dict(options, threads=1, progress=False)
+        pool = multiprocessing.Pool(workers, initializer=_worker_start, initargs=(prices,))
         try:
-            futures = {pool.submit(_worker_cell, layer, cells[k], dict(options, threads=1, progress=False)): k
-                       for k in longest_first(cells)}
-            for done, future in enumerate(as_completed(futures), 1):
-                results[futures[future]] = future.result()
+            for done, (k, result) in enumerate(pool.imap_unordered(partial(_worker_cell, layer, options), work), 1):
+                results[k] = result
                 counter.update(done)
+            pool.close()
         finally:
-            # On Ctrl-C, do not wait for the cells not yet started.
-            pool.shutdown(wait=True, cancel_futures=True)
+            # After Ctrl-C (or any error here) the cells still running are
+            # stopped, not waited for.
+            pool.terminate()
+            pool.join()
         return results
     finally:
         counter.close()
