@@ -100,6 +100,15 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
                         ->type_name("DIR")
                         ->group(group)
                         ->excludes(csv);
+    const std::map<std::string, InvalidPrices> invalid = {{"refuse", InvalidPrices::Refuse},
+                                                          {"gap", InvalidPrices::Gap}};
+    app.add_option("--invalid", c.input.invalid,
+                   "A bar with a price that is not a positive number, or an open or close outside its low ... high: "
+                   "refuse the input, or leave the bar out as a gap of its pair, named in the drop report")
+        ->default_str("refuse")
+        ->transform(Named(CLI::CheckedTransformer(invalid, CLI::ignore_case), "rule", "refuse, gap"))
+        ->type_name("RULE")
+        ->group(group);
     app.add_option("--price", c.input.price, "Price of a history export: close, open, high, low or typical "
                                              "((high + low + close) / 3)")
         ->default_str("close")

@@ -21,21 +21,36 @@ std::string_view PriceFieldName(PriceField field) {
     return "close";
 }
 
-SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, PriceField field) {
-    static constexpr std::string_view kColumns[] = {"date", "time", "open", "high", "low", "close"};
+namespace {
+
+// The text of a price fault in a message: "bad", "non-positive".
+std::string_view FaultWord(PriceFault fault) { return fault == PriceFault::NotPositive ? "non-positive" : "bad"; }
+
+}  // namespace
+
+SymbolSeries ReadHistoryFile(LineSource& lines, PriceField field, const ExportRules& rules) {
+    static constexpr std::string_view kColumns[] = {"date", "time", "open", "high", "low", "close", "volume"};
+    constexpr std::size_t kFormatFields = 7;
+    const std::string& file = lines.Name();
     SymbolSeries series;
     series.file = file;
-    const auto lines = SplitLines(text);
-    int previousLine = 0;
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        const std::string_view line = TrimField(lines[l]);
+    int previousLine = 0;  // of the last bar, left out or not
+    Timestamp previousTime = 0;
+    std::string_view text;
+    while (lines.Next(text)) {
+        const std::string_view line = TrimField(text);
         if (line.empty()) continue;
-        if (l == 0 && (line.front() < '0' || line.front() > '9')) continue;  // header
-        const int lineNo = static_cast<int>(l) + 1;
+        const int lineNo = lines.LineNumber();
+        if (lineNo == 1 && (line.front() < '0' || line.front() > '9')) continue;  // header
         const auto fields = SplitFields(line);
         if (fields.size() < 6) {
             throw InputError(fmt::format("{}:{}: {} fields, expected date,time,open,high,low,close[,volume]", file,
                                          lineNo, fields.size()));
+        }
+        if (rules.strict && fields.size() > kFormatFields) {
+            throw InputError(fmt::format("{}:{}:{}: {} fields, expected date,time,open,high,low,close[,volume] (is "
+                                         "',' a decimal mark here? expected '.')",
+                                         file, lineNo, kFormatFields + 1, fields.size()));
         }
         const auto date = ParseDate(fields[0]);
         if (!date) {
@@ -46,23 +61,41 @@ SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, Pri
             throw InputError(fmt::format("{}:{}:2: bad time '{}': expected HH:MM", file, lineNo, fields[1]));
         }
         const Timestamp time = *date + *ofDay;
-        if (!series.times.empty()) {
-            CheckTimeOrder(series.times.back(), previousLine, time, fmt::format("{}:{}:1", file, lineNo));
-        }
-        double ohlc[4];
-        for (int c = 0; c < 4; ++c) {
-            const auto value = ParseNumber(fields[2 + c]);
-            if (!value || !std::isfinite(*value) || *value <= 0.0) {
-                throw InputError(fmt::format("{}:{}:{}: {} {} price '{}': expected a positive number", file, lineNo,
-                                             3 + c, value && std::isfinite(*value) ? "non-positive" : "bad",
-                                             kColumns[2 + c], fields[2 + c]));
+        if (previousLine > 0) CheckTimeOrder(previousTime, previousLine, time, fmt::format("{}:{}:1", file, lineNo));
+        previousTime = time;
+        previousLine = lineNo;
+        if (rules.strict && fields.size() == kFormatFields) {
+            const auto volume = ParseNumber(fields[6]);
+            if (!volume || !std::isfinite(*volume) || *volume < 0.0) {
+                throw InputError(fmt::format("{}:{}:7: bad volume '{}': expected a number of 0 or more", file, lineNo,
+                                             fields[6]));
             }
-            ohlc[c] = *value;
+        }
+        std::array<double, 4> ohlc;
+        for (int c = 0; c < 4; ++c) ohlc[c] = ParseNumber(fields[2 + c]).value_or(NAN);
+        BarCheck check = CheckBar(ohlc);
+        if (!rules.strict && check.fault == PriceFault::OutsideRange) check = {};
+        if (check.fault != PriceFault::None && rules.invalid == InvalidPrices::Gap) {
+            series.invalid.push_back(time);
+            continue;
         }
         const auto& [open, high, low, close] = ohlc;
-        if (high < low) {
+        const int column = 3 + check.field;
+        switch (check.fault) {
+        case PriceFault::None: break;
+        case PriceFault::NotANumber:
+        case PriceFault::NotPositive:
+            throw InputError(fmt::format("{}:{}:{}: {} {} price '{}': expected a positive number", file, lineNo,
+                                         column, FaultWord(check.fault), kColumns[2 + check.field],
+                                         fields[2 + check.field]));
+        case PriceFault::HighBelowLow:
             throw InputError(fmt::format("{}:{}:4: high {} below low {}: expected high >= low", file, lineNo,
                                          fields[3], fields[4]));
+        case PriceFault::OutsideRange:
+            throw InputError(fmt::format("{}:{}:{}: {} {} outside low {} ... high {}: expected a price within its "
+                                         "bar's range",
+                                         file, lineNo, column, kColumns[2 + check.field], fields[2 + check.field],
+                                         fields[4], fields[3]));
         }
         double price = close;
         switch (field) {
@@ -79,9 +112,14 @@ SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, Pri
         }
         series.times.push_back(time);
         series.prices.push_back(price);
-        previousLine = lineNo;
     }
     return series;
+}
+
+SymbolSeries ReadHistoryFile(std::string_view text, const std::string& file, PriceField field,
+                             const ExportRules& rules) {
+    LineSource lines(text, file);
+    return ReadHistoryFile(lines, field, rules);
 }
 
 int PairInName(std::string_view name) {
@@ -115,6 +153,7 @@ PriceTable AlignSeries(const std::array<SymbolSeries, kPairCount>& series, Align
             while (s.times[j] < t) ++j;
             table.prices[p].push_back(s.prices[j]);
         }
+        report.invalid[p] = s.invalid;
         report.lacking[p].clear();
         std::set_difference(all.begin(), all.end(), s.times.begin(), s.times.end(),
                             std::back_inserter(report.lacking[p]));
@@ -127,20 +166,29 @@ PriceTable AlignSeries(const std::array<SymbolSeries, kPairCount>& series, Align
 std::string DescribeDropped(const AlignmentReport& report, TimeFormat format) {
     if (report.dropped == 0) return "no bar dropped";
     constexpr std::size_t kShown = 3;
+    const auto some = [&](const std::vector<Timestamp>& times) {
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < std::min(times.size(), kShown); ++i) shown.push_back(FormatTimestamp(times[i], format));
+        if (times.size() > kShown) shown.push_back("...");
+        return fmt::format("{}", fmt::join(shown, ", "));
+    };
     std::string text;
+    bool lacking = false;
     for (int p = 0; p < kPairCount; ++p) {
-        const auto& lacking = report.lacking[p];
-        if (lacking.empty()) continue;
-        std::vector<std::string> times;
-        for (std::size_t i = 0; i < std::min(lacking.size(), kShown); ++i) {
-            times.push_back(FormatTimestamp(lacking[i], format));
-        }
-        if (lacking.size() > kShown) times.push_back("...");
-        text += fmt::format("  {} lacks {} bar time{} of other pairs: {}\n", kPairNames[p], lacking.size(),
-                            lacking.size() == 1 ? "" : "s", fmt::join(times, ", "));
+        const auto& invalid = report.invalid[p];
+        if (invalid.empty()) continue;
+        text += fmt::format("  {}: {} bar{} with a bad price left out: {}\n", kPairNames[p], invalid.size(),
+                            invalid.size() == 1 ? "" : "s", some(invalid));
     }
-    return text + fmt::format("  dropped {} bar time{} not in every file", report.dropped,
-                              report.dropped == 1 ? "" : "s");
+    for (int p = 0; p < kPairCount; ++p) {
+        const auto& times = report.lacking[p];
+        if (times.empty()) continue;
+        lacking = true;
+        text += fmt::format("  {} lacks {} bar time{} of other pairs: {}\n", kPairNames[p], times.size(),
+                            times.size() == 1 ? "" : "s", some(times));
+    }
+    return text + fmt::format("  dropped {} bar time{} {}", report.dropped, report.dropped == 1 ? "" : "s",
+                              lacking ? "not in every file" : "with a bad price");
 }
 
 namespace {
@@ -175,9 +223,10 @@ std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folde
 
 bool IsHst(const fs::path& path) { return ToUpper(path.extension().string()) == ".HST"; }
 
-SymbolSeries ReadSeries(const fs::path& path, PriceField field) {
+SymbolSeries ReadSeries(const fs::path& path, PriceField field, InvalidPrices invalid) {
     if (IsHst(path)) return ReadHstFile(path.string(), field);
-    SymbolSeries series = ReadHistoryFile(ReadWholeFile(path.string()), path.string(), field);
+    LineSource lines = LineSource::Open(path.string());
+    SymbolSeries series = ReadHistoryFile(lines, field, {invalid});
     if (series.times.empty()) {
         throw InputError(fmt::format("{}: no bars: expected lines date,time,open,high,low,close[,volume]",
                                      path.string()));
@@ -188,11 +237,11 @@ SymbolSeries ReadSeries(const fs::path& path, PriceField field) {
 // A file's timeframe: a history file's header states it; an export's name
 // may, else its bars' spacing tells it (which needs the file read: `series`
 // keeps it). Nothing for a period or spacing of no timeframe.
-std::optional<Period> PeriodOfFile(const fs::path& path, int pair, PriceField field,
+std::optional<Period> PeriodOfFile(const fs::path& path, int pair, const HistoryOptions& options,
                                    std::optional<SymbolSeries>& series) {
     if (IsHst(path)) return PeriodOfMinutes(ReadHstHeader(path.string()).periodMinutes);
     if (const auto named = PeriodOfFileName(path.filename().string(), kPairNames[pair])) return named;
-    series = ReadSeries(path, field);
+    series = ReadSeries(path, options.field, options.invalid);
     return PeriodOfSpacing(BarSpacing(series->times));
 }
 
@@ -230,7 +279,7 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
         for (const auto& path : files[p]) {
             std::optional<SymbolSeries> read;
             if (options.period) {
-                const auto period = PeriodOfFile(path, p, options.field, read);
+                const auto period = PeriodOfFile(path, p, options, read);
                 if (period != options.period) {
                     otherPeriods[p].emplace_back(path.filename().string(),
                                                  period ? PeriodName(*period) : "of no timeframe");
@@ -245,7 +294,7 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
                                              chosen->string(), options.period ? "" : " (--period picks one)"));
             }
             chosen = path;
-            series[p] = read ? std::move(*read) : ReadSeries(path, options.field);
+            series[p] = read ? std::move(*read) : ReadSeries(path, options.field, options.invalid);
         }
         if (!chosen) missing.push_back(kPairNames[p]);
     }

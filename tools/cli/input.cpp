@@ -16,17 +16,23 @@ std::string DescribeSpan(const PriceTable& table) {
 }
 
 PriceTable LoadPrices(const InputOptions& options, std::string& note) {
+    AlignmentReport report;
     if (!options.history.empty()) {
-        AlignmentReport report;
-        PriceTable table = ReadHistoryFolder(options.history, {options.price, options.period}, report);
+        PriceTable table =
+            ReadHistoryFolder(options.history, {options.price, options.period, options.invalid}, report);
         const std::string dropped = DescribeDropped(report, ChooseTimeFormat(table.times));
         note = fmt::format("{}: {} common to all ten pairs{}{}", table.source, DescribeSpan(table),
                            report.dropped == 0 ? "; " : "\n", dropped);
         return table;
     }
-    PriceTable table = options.csv.empty() ? ReadWideCsv(BuiltinPrices(), std::string(kBuiltinPricesName))
-                                           : ReadWideCsv(ReadWholeFile(options.csv), options.csv);
+    LineSource lines = options.csv.empty() ? LineSource(BuiltinPrices(), std::string(kBuiltinPricesName))
+                                           : LineSource::Open(options.csv);
+    PriceTable table = ReadWideCsv(lines, options.invalid, report);
     note = fmt::format("{}: {}", table.source, DescribeSpan(table));
+    if (report.dropped > 0) {
+        note += '\n';
+        note += DescribeDropped(report, ChooseTimeFormat(table.times));
+    }
     return table;
 }
 

@@ -11,10 +11,11 @@
 namespace kestrova_cli {
 
 struct InputOptions {
-    std::string csv;      // a wide CSV file
+    std::string csv;      // a wide CSV file ("-": standard input)
     std::string history;  // a folder of history exports
     PriceField price = PriceField::Close;  // of a history export
     std::optional<Period> period;          // the timeframe of the history exports to read
+    InvalidPrices invalid = InvalidPrices::Refuse;  // bars with prices that cannot be used
 };
 
 // Reads the prices; `note` receives a line for the user about what was read

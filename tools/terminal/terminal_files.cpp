@@ -30,6 +30,10 @@ namespace {
 using namespace kestrova_cli;
 namespace fs = std::filesystem;
 
+// A terminal shows the bars its server sent, faults and all: only what the
+// prices need is checked.
+constexpr ExportRules kShownAsSent{InvalidPrices::Refuse, false};
+
 struct Usage : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -98,7 +102,7 @@ int History(const std::string& folder, const std::string& out, const std::string
         // folder's timeframe, else passed over, as the tool passes it over.
         SymbolSeries close;
         try {
-            close = ReadHistoryFile(content, path.string(), PriceField::Close);
+            close = ReadHistoryFile(content, path.string(), PriceField::Close, kShownAsSent);
         } catch (const InputError&) {
             if (pair < 0) continue;
             throw;
@@ -124,9 +128,9 @@ int History(const std::string& folder, const std::string& out, const std::string
             throw InputError(fmt::format("{}: a second file for symbol {} (also {})", path.string(), symbol, seen[symbol]));
         }
         seen[symbol] = path.string();
-        const SymbolSeries open = ReadHistoryFile(content, path.string(), PriceField::Open);
-        const SymbolSeries high = ReadHistoryFile(content, path.string(), PriceField::High);
-        const SymbolSeries low = ReadHistoryFile(content, path.string(), PriceField::Low);
+        const SymbolSeries open = ReadHistoryFile(content, path.string(), PriceField::Open, kShownAsSent);
+        const SymbolSeries high = ReadHistoryFile(content, path.string(), PriceField::High, kShownAsSent);
+        const SymbolSeries low = ReadHistoryFile(content, path.string(), PriceField::Low, kShownAsSent);
         if (close.times.empty()) throw InputError(path.string() + ": no bars");
         bars += fmt::format("symbol {}\n", symbol);
         for (std::size_t i = 0; i < close.times.size(); ++i) {
