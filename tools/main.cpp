@@ -9,6 +9,7 @@
 #include "cli/atomic_file.h"
 #include "cli/command_line.h"
 #include "cli/layer_command.h"
+#include "cli/output.h"
 #include "cli/price_table.h"
 #include "cli/strength.h"
 #include "cli/text.h"
@@ -19,10 +20,22 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "kestrova: {}{}\n", context, Printable(what));
         return status;
     };
-    try {
+    PrepareStandardDescriptors();
+    const auto run = [&] {
         CommandLine command;
         if (const auto stop = ParseCommandLine(argc, argv, command)) return *stop;
         return command.command == Command::Strength ? RunStrength(command) : RunLayerCommand(command);
+    };
+    try {
+        const int status = run();
+        // Whatever went to standard output (a table, CSV, --help) must have
+        // arrived whole, or the status says it did not.
+        try {
+            FinishStandardOutput();
+        } catch (const OutputError& e) {
+            return status == kExitOk ? fail(kExitOutput, e.what()) : status;
+        }
+        return status;
     } catch (const InputError& e) {
         return fail(kExitInput, e.what());
     } catch (const OutputError& e) {

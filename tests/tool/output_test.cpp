@@ -1,5 +1,8 @@
-// What the tool writes: charts, CSV files replaced whole, and the library's
-// statuses reported with their meaning.
+// What the tool writes: charts, CSV files replaced whole, no output lost
+// behind a zero exit status, no output over an input or over another output,
+// and the library's statuses reported with their meaning.
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include "abi/statuses.h"
@@ -44,6 +47,83 @@ TEST(Output, CsvFileIsReplacedWholeAndThroughALink) {
     const std::string written = ReadText(dir.path() / "target.csv");
     EXPECT_EQ(written, RunTool({"raw", "--csv", Fixture("wide.csv"), "--count", "30"}).out);
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"link.csv", "target.csv"}));
+}
+
+// A write that fails is exit status 4 with the reason, on every command:
+// a full disk (/dev/full), a closed standard output; a reader that goes away
+// ends the tool quietly by SIGPIPE, as other tools end.
+TEST(Output, AFailedWriteToStandardOutputIsExitFour) {
+    const std::vector<std::string> csv = {"--csv", Fixture("wide.csv"), "--count", "30", "-q"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), csv.begin(), csv.end());
+        return args;
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        with({"nd"}), with({"strength", "--no-plot"}), {"--help"}, {"nd", "--help"}, {"--version"}};
+    Streams full, closed, pipe;
+    full.output = "/dev/full";
+    closed.closedOutput = true;
+    pipe.brokenPipe = true;
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        const ToolResult onFull = RunTool(args, {}, full);
+        EXPECT_EQ(onFull.exit, 4);
+        EXPECT_EQ(onFull.err, "kestrova: standard output: cannot write: No space left on device\n");
+        const ToolResult onClosed = RunTool(args, {}, closed);
+        EXPECT_EQ(onClosed.exit, 4);
+        EXPECT_EQ(onClosed.err, "kestrova: standard output: cannot write: it is closed\n");
+    }
+    const ToolResult piped = RunTool(with({"nd"}), {}, pipe);
+    EXPECT_EQ(piped.signal, SIGPIPE);
+    EXPECT_TRUE(piped.err.empty()) << piped.err;
+}
+
+TEST(Output, AnOutputOverAnInputOrAnotherOutputIsRefusedBeforeAnyWork) {
+    TempDir dir;
+    fs::copy(Fixture("wide.csv"), dir.path() / "in.csv");
+    fs::create_symlink("in.csv", dir.path() / "link.csv");
+    fs::copy(Fixture("history"), dir.path() / "history", fs::copy_options::recursive);
+    const std::string original = ReadText(dir.path() / "in.csv");
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {{"nd", "--csv", dir / "in.csv", "-o", dir / "link.csv"}, "is an input (--csv "},
+        {{"nd", "--csv", dir / "in.csv", "--plot", dir / "in.csv"}, "is an input (--csv "},
+        {{"nd", "--history", dir / "history", "-o", dir / "history/../history/EURJPY.csv"}, "is an input (--history "},
+        {{"nd", "--csv", dir / "in.csv", "-o", dir / "x.png", "--plot", dir.path().string() + "/./x.png"},
+         "are one file: expected a file for each"},
+    };
+    for (const auto& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"--count", "30"});
+        const ToolResult r = RunTool(args);
+        EXPECT_EQ(r.exit, 4) << args[3];
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadText(dir.path() / "in.csv"), original);
+    EXPECT_EQ(ReadText(dir.path() / "history/EURJPY.csv"), ReadText(Fixture("history/EURJPY.csv")));
+    EXPECT_FALSE(fs::exists(dir.path() / "x.png"));
+}
+
+// The strength table comes first: a chart that cannot be written is reported
+// after it, with its path and exit status 4.
+TEST(Output, TheStrengthTableIsPrintedBeforeItsChart) {
+    TempDir dir;
+    const std::vector<std::string> base = {"--csv", Fixture("wide.csv"), "--count", "30", "-q"};
+    auto args = base;
+    args.insert(args.end(), {"--plot", dir / "missing/chart.png"});
+    const ToolResult r = RunTool(args, dir.path());
+    EXPECT_EQ(r.exit, 4);
+    EXPECT_NE(r.out.find("Currency strength on 2008-11-21"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("kestrova: chart not written: " + (dir / "missing/chart.png")), std::string::npos) << r.err;
+    args = base;
+    args.push_back("--no-plot");
+    const ToolResult none = RunTool(args, dir.path());
+    EXPECT_EQ(none.exit, 0) << none.err;
+    EXPECT_EQ(none.out, r.out);
+    EXPECT_TRUE(FileNames(dir.path()).empty());
 }
 
 TEST(Output, ParametersTheLibraryRefusesStopTheToolBeforeAnyInputIsRead) {

@@ -14,6 +14,10 @@
 namespace kestrova_tool_test {
 
 ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
+    return RunTool(args, cwd, Streams{});
+}
+
+ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& cwd, const Streams& streams) {
     TempDir capture;
     const std::string outPath = capture / "stdout", errPath = capture / "stderr";
     std::vector<std::string> argv = {KESTROVA_TOOL};
@@ -22,24 +26,31 @@ ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::
     for (auto& a : argv) pointers.push_back(a.data());
     pointers.push_back(nullptr);
 
+    int pipeEnds[2] = {-1, -1};
+    if (streams.brokenPipe && pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    if (streams.brokenPipe) close(pipeEnds[0]);
     const pid_t pid = fork();
     if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string& outFile = streams.output.empty() ? outPath : streams.output;
+        const int in = open(streams.input.c_str(), O_RDONLY);
+        const int out = streams.brokenPipe ? pipeEnds[1] : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) _exit(126);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        if (streams.closedOutput) close(1);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         setenv("CI", "true", 1);
         execv(pointers[0], pointers.data());
         _exit(127);
     }
+    if (streams.brokenPipe) close(pipeEnds[1]);
     int status = 0;
     waitpid(pid, &status, 0);
     ToolResult result;
     result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = ReadText(outPath);
     result.err = ReadText(errPath);
     return result;

@@ -10,6 +10,7 @@ namespace kestrova_tool_test {
 
 struct ToolResult {
     int exit = -1;    // exit status, or -1 when the tool did not exit normally
+    int signal = 0;   // the signal that ended it, when one did
     std::string out;  // standard output
     std::string err;  // standard error
 };
@@ -17,6 +18,15 @@ struct ToolResult {
 // Runs the tool with `args` in folder `cwd` (the current folder when empty),
 // with standard input closed and CI set, as under CI.
 ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& cwd = {});
+
+// Where the tool's standard streams go instead.
+struct Streams {
+    std::string input = "/dev/null";  // standard input read from this file
+    std::string output;               // standard output written to this file (empty: captured)
+    bool closedOutput = false;        // standard output closed
+    bool brokenPipe = false;          // standard output a pipe whose reader has gone
+};
+ToolResult RunTool(const std::vector<std::string>& args, const std::filesystem::path& cwd, const Streams& streams);
 
 // A fresh folder, removed with everything in it at the end of the test.
 class TempDir {

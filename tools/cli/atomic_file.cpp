@@ -12,10 +12,6 @@
 
 namespace kestrova_cli {
 
-namespace {
-
-// The file a path names after following symbolic links, dangling ones too, so
-// that the file a link points to is replaced and not the link.
 std::filesystem::path FollowLinks(std::filesystem::path path) {
     std::error_code error;
     for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
@@ -25,6 +21,18 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
     }
     return path;
 }
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    const auto resolved = [](const std::string& path) {
+        std::error_code ignored;
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(FollowLinks(path), ignored), ignored);
+    };
+    return resolved(a) == resolved(b);
+}
+
+namespace {
 
 // Whether a path is written in place: a device, a pipe, a descriptor
 // (/dev/null, /dev/stdout), which renaming over would replace.

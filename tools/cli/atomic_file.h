@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,13 @@ class OutputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// The file a path names after following symbolic links, dangling ones too, so
+// that the file a link points to is replaced and not the link.
+std::filesystem::path FollowLinks(std::filesystem::path path);
+
+// Whether two paths name one file, through any path or link, existing or not.
+bool SameFile(const std::string& a, const std::string& b);
 
 class AtomicFile {
 public:

@@ -11,6 +11,7 @@
 
 #include "abi/validate.h"
 #include "history_folder.h"
+#include "output.h"
 #include "pairs.h"
 #include "period.h"
 #include "status.h"
@@ -218,7 +219,7 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
     AddRunOptions(*sub, c);
 }
 
-CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::string& plot) {
+CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std::string& plot, bool& noPlot) {
     auto* sub = app.add_subcommand("strength", "The default: the latest currency strengths as a table and a chart "
                                                "of their ND indexes over the last year");
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
@@ -237,10 +238,11 @@ CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std:
         ->capture_default_str()
         ->check(CLI::PositiveNumber)
         ->group(group);
-    sub->add_option("--plot", plot, "Chart file, .png or .svg; '' for none")
-        ->capture_default_str()
-        ->type_name("FILE")
-        ->group(group);
+    auto* chart = sub->add_option("--plot", plot, "Chart file, .png or .svg, written after the table")
+                      ->capture_default_str()
+                      ->type_name("FILE")
+                      ->group(group);
+    sub->add_flag("--no-plot", noPlot, "No chart (the same as --plot '')")->excludes(chart)->group(group);
     AddChartOptions(*sub, c, true);
     AddRunOptions(*sub, c);
     return sub;
@@ -317,8 +319,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
         return fmt::format("kestrova: {}", CLI::FailureMessage::simple(failed, e));
     });
     std::string strengthPlot = "kestrova-strength.png";
+    bool noPlot = false;
     Period period = Period::D1;
-    const CLI::App* strength = AddStrengthCommand(app, c, period, strengthPlot);
+    const CLI::App* strength = AddStrengthCommand(app, c, period, strengthPlot, noPlot);
     for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, period);
     app.require_subcommand(0, 1);
     app.footer(
@@ -338,11 +341,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
     try {
         app.parse(args);
+    } catch (const CLI::CallForHelp&) {
+        // Printed here, so that a failed write is seen (exit 4).
+        PrintOut(app.help());
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp&) {
+        PrintOut(app.help("", CLI::AppFormatMode::All));
+        return kExitOk;
+    } catch (const CLI::CallForVersion& e) {
+        PrintOut(fmt::format("{}\n", e.what()));
+        return kExitOk;
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
     if (c.command == Command::Strength) {
-        c.plot = strengthPlot;
+        c.plot = noPlot ? std::string() : strengthPlot;
         if (strength->get_option("--panels")->count() == 0) c.chart.panels = true;  // its default
     }
     for (const auto* sub : app.get_subcommands()) {

@@ -1,16 +1,14 @@
 #include "csv_writer.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "atomic_file.h"
+#include "output.h"
 
 namespace kestrova_cli {
 
-void WriteCsv(const SeriesTable& table, std::FILE* out) {
+void WriteCsv(const SeriesTable& table, std::FILE* out, std::string_view name) {
     fmt::memory_buffer text;
     fmt::format_to(std::back_inserter(text), "time,{}\n", fmt::join(table.names, ","));
     const TimeFormat format = ChooseTimeFormat(table.times);
@@ -19,21 +17,20 @@ void WriteCsv(const SeriesTable& table, std::FILE* out) {
         for (const auto& column : table.columns) fmt::format_to(std::back_inserter(text), ",{}", column[row]);
         text.push_back('\n');
         if (text.size() > (1 << 16)) {
-            std::fwrite(text.data(), 1, text.size(), out);
+            WriteAll(out, {text.data(), text.size()}, name);
             text.clear();
         }
     }
-    std::fwrite(text.data(), 1, text.size(), out);
+    WriteAll(out, {text.data(), text.size()}, name);
 }
 
 void WriteCsvFile(const SeriesTable& table, const std::string& path) {
     if (path.empty() || path == "-") {
-        WriteCsv(table, stdout);
-        if (std::fflush(stdout) != 0) throw OutputError(fmt::format("standard output: {}", std::strerror(errno)));
+        WriteCsv(table, stdout, kStandardOutput);  // flushed and checked by FinishStandardOutput
         return;
     }
     AtomicFile file(path);
-    WriteCsv(table, file.Stream());
+    WriteCsv(table, file.Stream(), path);
     file.Commit();
 }
 

@@ -182,8 +182,10 @@ void Draw(const Chart& chart, const PageLayout& page) {
 
 }  // namespace
 
+void CheckChartFormat(const std::string& path) { RequireDevice(DeviceFor(path)); }
+
 void CheckChartPath(const std::string& path) {
-    RequireDevice(DeviceFor(path));
+    CheckChartFormat(path);
     AtomicFile::CheckWritable(path);
 }
 

@@ -52,6 +52,8 @@ Chart LayoutChart(const SeriesTable& table, const ChartText& text, const ChartOp
 // Checks, before any work, that a chart can be written to `path`: a known
 // extension, the driver present, the folder writable. Throws OutputError.
 void CheckChartPath(const std::string& path);
+// Only the extension and the driver.
+void CheckChartFormat(const std::string& path);
 
 // Draws the chart. The file appears complete or not at all. Throws
 // OutputError (unwritable file, extension other than .png or .svg, no

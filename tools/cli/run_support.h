@@ -11,7 +11,8 @@
 namespace kestrova_cli {
 
 // Checks that the output and chart files can be written (folder, extension),
-// before any input is read. Throws OutputError.
+// before any input is read; of the strength chart only the extension, since
+// the table is printed before it. Throws OutputError.
 void CheckOutputs(const CommandLine& command);
 
 // Reads the input named on the command line and checks that it has at least

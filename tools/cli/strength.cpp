@@ -1,15 +1,19 @@
 #include "strength.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 
 #include <fmt/format.h>
 
+#include "output.h"
 #include "pairs.h"
 #include "plot.h"
 #include "run_support.h"
+#include "text.h"
 
 namespace kestrova_cli {
 namespace {
@@ -67,35 +71,45 @@ int RunStrength(const CommandLine& command) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return t.columns[a][now] > t.columns[b][now]; });
 
     const TimeFormat format = ChooseTimeFormat(prices.times);
-    fmt::print("Currency strength on {}, from {}\n", FormatTimestamp(prices.times[lastBar], format), prices.source);
-    fmt::print("ND cluster indexes, each bar from its own {} bars ({})\n\n", count, ParameterText(nd));
-    fmt::print("  currency  momentum  {:>5} bars ago  {:>5} bars ago  level    -1 {:^23} +1\n", kWeekBars, kMonthBars,
-               "");
+    fmt::memory_buffer table;
+    const auto out = std::back_inserter(table);
+    fmt::format_to(out, "Currency strength on {}, from {}\n", FormatTimestamp(prices.times[lastBar], format),
+                   prices.source);
+    fmt::format_to(out, "ND cluster indexes, each bar from its own {} bars ({})\n\n", count, ParameterText(nd));
+    fmt::format_to(out, "  currency  momentum  {:>5} bars ago  {:>5} bars ago  level    -1 {:^23} +1\n", kWeekBars,
+                   kMonthBars, "");
     for (const int c : order) {
-        fmt::print("  {:<8}  {:>8}  {:>14}  {:>14}  {:5.3f}  {}\n", kCurrencyNames[c], Signed(t.columns[c], now),
-                   Signed(t.columns[c], rowBack(kWeekBars)), Signed(t.columns[c], rowBack(kMonthBars)),
-                   level.table.columns[c][0], Gauge(t.columns[c][now]));
+        fmt::format_to(out, "  {:<8}  {:>8}  {:>14}  {:>14}  {:5.3f}  {}\n", kCurrencyNames[c],
+                       Signed(t.columns[c], now), Signed(t.columns[c], rowBack(kWeekBars)),
+                       Signed(t.columns[c], rowBack(kMonthBars)), level.table.columns[c][0],
+                       Gauge(t.columns[c][now]));
     }
-    fmt::print("\nmomentum: the ND index, -1 ... +1: how fast the currency's cluster index rises (+) or falls (-) "
-               "at this bar, against its fastest move in the window\n"
-               "level: the raw cluster index at this bar against its largest value in the window (1: the "
-               "strongest in the window)\n");
+    fmt::format_to(out, "\nmomentum: the ND index, -1 ... +1: how fast the currency's cluster index rises (+) or "
+                        "falls (-) at this bar, against its fastest move in the window\n"
+                        "level: the raw cluster index at this bar against its largest value in the window (1: the "
+                        "strongest in the window)\n");
+    PrintOut({table.data(), table.size()});
+    if (command.plot.empty()) return kExitOk;
+    // The table is shown before the chart is drawn, whatever becomes of it.
+    if (std::fflush(stdout) != 0) throw OutputError(fmt::format("{}: cannot write: {}", kStandardOutput, std::strerror(errno)));
 
-    if (!command.plot.empty()) {
-        SeriesTable chart;
-        chart.names = t.names;
-        const int skip = t.Rows() - (lastBar - chartBar + 1);
-        chart.times.assign(t.times.begin() + skip, t.times.end());
-        for (const auto& column : t.columns) chart.columns.emplace_back(column.begin() + skip, column.end());
-        const ChartText text{
-            fmt::format("Currency ND indexes, rolling history to {} (GetNDClusterIndexes)",
-                        FormatTimestamp(prices.times[lastBar], format)),
-            fmt::format("{}; {}", ParameterText(nd), prices.source), "ND index (momentum)"};
+    SeriesTable chart;
+    chart.names = t.names;
+    const int skip = t.Rows() - (lastBar - chartBar + 1);
+    chart.times.assign(t.times.begin() + skip, t.times.end());
+    for (const auto& column : t.columns) chart.columns.emplace_back(column.begin() + skip, column.end());
+    const ChartText text{fmt::format("Currency ND indexes, rolling history to {} (GetNDClusterIndexes)",
+                                     FormatTimestamp(prices.times[lastBar], format)),
+                         fmt::format("{}; {}", ParameterText(nd), prices.source), "ND index (momentum)"};
+    try {
         PlotChart(LayoutChart(chart, text, command.chart, {}, std::nullopt), command.plot);
-        fmt::print("\nchart: {} (the five ND indexes from {} to {})\n",
-                   std::filesystem::absolute(command.plot).string(), FormatTimestamp(chart.times.front(), format),
-                   FormatTimestamp(chart.times.back(), format));
+    } catch (const OutputError& e) {
+        fmt::print(stderr, "kestrova: chart not written: {}\n", Printable(e.what()));
+        return kExitOutput;
     }
+    PrintOut(fmt::format("\nchart: {} (the five ND indexes from {} to {})\n",
+                         std::filesystem::absolute(command.plot).string(), FormatTimestamp(chart.times.front(), format),
+                         FormatTimestamp(chart.times.back(), format)));
     return kExitOk;
 }
 
