@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include <array>
+#include <charconv>
+#include <climits>
 #include <map>
 #include <string_view>
 #include <thread>
@@ -10,11 +12,13 @@
 #include <fmt/ranges.h>
 
 #include "abi/validate.h"
+#include "help_text.h"
 #include "history_folder.h"
 #include "output.h"
 #include "pairs.h"
 #include "period.h"
 #include "status.h"
+#include "text.h"
 #include "timestamp.h"
 
 namespace kestrova_cli {
@@ -29,6 +33,23 @@ CLI::Validator Named(CLI::Validator inner, std::string what, std::string list) {
         return inner(text).empty() ? std::string()
                                    : fmt::format("unknown {} '{}': expected one of {}", what, given, list);
     }, std::string());
+}
+
+// A whole number from `min` to `max` for option `name`, refused as
+// "--last 0: expected a whole number of bars, 1 or more".
+CLI::Validator WholeNumber(std::string name, std::string unit, int min, int max = INT_MAX) {
+    return CLI::Validator(
+        [=](std::string& text) {
+            int value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (!text.empty() && error == std::errc() && end == text.data() + text.size() && value >= min &&
+                value <= max) {
+                return std::string();
+            }
+            const std::string range = max == INT_MAX ? fmt::format("{} or more", min) : fmt::format("{} to {}", min, max);
+            return fmt::format("{} {}: expected a whole number of {}, {}", name, text, unit, range);
+        },
+        std::string());
 }
 
 // A pair as a symbol or file names it (any case, a broker prefix or suffix),
@@ -157,10 +178,10 @@ void AddChartOptions(CLI::App& app, CommandLine& c, bool panels) {
 void AddRunOptions(CLI::App& app, CommandLine& c) {
     const char* group = "Run";
     c.threads = AllCores();
-    app.add_option("--threads", c.threads, "Threads for the rolling history, by default one per core (the output is "
-                                              "the same for any number)")
-        ->capture_default_str()
-        ->check(CLI::Range(1, kMaxThreads))
+    app.add_option("--threads", c.threads, "Threads for the rolling history (the output is the same for any number)")
+        ->default_str("one per core")
+        ->check(WholeNumber("--threads", "threads", 1, kMaxThreads))
+        ->type_name("N")
         ->group(group);
     app.add_flag("-q,--quiet", c.quiet, "No notes and no progress bar on standard error")->group(group);
 }
@@ -205,7 +226,8 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
         ->type_name("TIME")
         ->group(group);
     sub->add_option("--last", c.last, "Only the last N bars of the output")
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber("--last", "bars", 1))
+        ->type_name("N")
         ->excludes(window)
         ->group(group);
     sub->add_option("-o,--output", c.output, "CSV file to write (time, then one column per series), written "
@@ -236,7 +258,8 @@ CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std:
         ->group(group);
     sub->add_option("--days", c.days, "Calendar days shown in the chart")
         ->capture_default_str()
-        ->check(CLI::PositiveNumber)
+        ->check(WholeNumber("--days", "days", 1))
+        ->type_name("N")
         ->group(group);
     auto* chart = sub->add_option("--plot", plot, "Chart file, .png or .svg, written after the table")
                       ->capture_default_str()
@@ -293,18 +316,102 @@ std::optional<std::string> UnknownSeries(const CommandLine& c) {
     return std::nullopt;
 }
 
+std::vector<const CLI::App*> Commands(const CLI::App& app) {
+    return app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// The option names a command takes ("--count", "-o", "--output").
+std::vector<std::string> OptionNames(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+        for (const std::string& name : option->get_fnames()) {
+            if (name.size() > 1) names.push_back("--" + name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// The message for an argument `command` does not take: the commands whose
+// option it is, else the nearest of its options.
+std::string UnexpectedArgument(const CLI::App& app, const CLI::App& command, const std::string& argument) {
+    if (!argument.starts_with("-")) {
+        return fmt::format("{}: unexpected argument '{}': expected options (kestrova {} --help lists them)",
+                           command.get_name(), argument, command.get_name());
+    }
+    const std::string name = argument.substr(0, argument.find('='));
+    std::vector<std::string> others;
+    for (const CLI::App* sub : Commands(app)) {
+        const auto names = OptionNames(*sub);
+        if (sub != &command && std::find(names.begin(), names.end(), name) != names.end()) {
+            others.push_back(sub->get_name());
+        }
+    }
+    if (!others.empty()) {
+        return fmt::format("{}: not an option of {} (only of {})", name, command.get_name(), fmt::join(others, ", "));
+    }
+    return fmt::format("{}: unknown option of {}{}", name, command.get_name(),
+                       DidYouMean(NearestNames(name, OptionNames(command))));
+}
+
+// A first argument that is neither an option nor a command: a mistyped command.
+std::optional<std::string> UnknownCommand(const CLI::App& app, const std::vector<std::string>& args) {
+    if (args.empty() || args.front().starts_with("-")) return std::nullopt;
+    std::vector<std::string> names;
+    for (const CLI::App* sub : Commands(app)) {
+        if (sub->check_name(args.front())) return std::nullopt;
+        names.push_back(sub->get_name());
+    }
+    return fmt::format("unknown command '{}'{}: expected one of {}, or options of strength", args.front(),
+                       DidYouMean(NearestNames(args.front(), names)), fmt::join(names, ", "));
+}
+
 // Without a command, or with options first, the command is 'strength'.
-std::vector<std::string> WithCommand(int argc, char** argv, const CLI::App& app) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+std::vector<std::string> WithCommand(std::vector<std::string> args) {
     if (args.empty()) return args;
     const std::string& first = args.front();
     const bool topLevel = first == "-h" || first == "--help" || first == "--version";
-    bool command = false;
-    for (const auto* sub : app.get_subcommands([](const CLI::App*) { return true; })) {
-        if (sub->check_name(first)) command = true;
-    }
-    if (!topLevel && !command) args.insert(args.begin(), "strength");
+    if (!topLevel && first.starts_with("-")) args.insert(args.begin(), "strength");
     return args;
+}
+
+// A parse error in one line: CLI11's "NAME: " before a message of ours that
+// names the option itself is dropped.
+std::string ParseErrorText(const CLI::App& app, const CLI::ParseError& e, const std::vector<std::string>& args) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+        const auto selected = app.get_subcommands();
+        const CLI::App& command = selected.empty() ? app : *selected.front();
+        const std::vector<std::string> extras = command.remaining();
+        for (const std::string& arg : args) {
+            if (std::find(extras.begin(), extras.end(), arg) != extras.end()) {
+                return UnexpectedArgument(app, command, arg);
+            }
+        }
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr && !app.get_subcommands().empty()) {
+        const std::string command = app.get_subcommands().front()->get_name();
+        return fmt::format("{}: no pair given: expected one of {} (kestrova {} EURUSD)", command, PairList(), command);
+    }
+    std::string text = e.what();
+    // "Could not convert: --count = many"
+    static constexpr std::string_view kConversion = "Could not convert: ";
+    if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr && text.starts_with(kConversion)) {
+        const std::size_t equals = text.find(" = ");
+        const std::string name = text.substr(kConversion.size(), equals - kConversion.size());
+        const auto selected = app.get_subcommands();
+        const CLI::App& command = selected.empty() ? app : *selected.front();
+        const CLI::Option* option = command.get_option_no_throw(name);
+        const bool whole = option != nullptr && option->get_type_name() == "INT";
+        if (equals != std::string::npos) {
+            return fmt::format("{} {}: expected {}", name, text.substr(equals + 3), whole ? "a whole number" : "a number");
+        }
+    }
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string::npos && text.compare(colon + 2, colon, text, 0, colon) == 0) text.erase(0, colon + 2);
+    return text;
 }
 
 }  // namespace
@@ -315,9 +422,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
                  "strength's options).",
                  "kestrova");
     app.set_version_flag("--version", fmt::format("kestrova {}", KESTROVA_VERSION), "Print the version and exit");
-    app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-        return fmt::format("kestrova: {}", CLI::FailureMessage::simple(failed, e));
-    });
+    app.formatter(MakeHelpFormatter());
     std::string strengthPlot = "kestrova-strength.png";
     bool noPlot = false;
     Period period = Period::D1;
@@ -337,8 +442,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
         "  kestrova --history ~/exports --period H1      the same from your own hourly exports\n"
         "  kestrova nd --from 2024-01-01 --plot nd.png   ND history of 2024 as CSV and chart\n"
         "  kestrova signals eurusd --history ~/exports --price typical -o signals.csv");
-    std::vector<std::string> args = WithCommand(argc, argv, app);
-    std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+    const std::vector<std::string> given = WithCommand({argv + 1, argv + argc});
+    if (const auto unknown = UnknownCommand(app, given)) {
+        fmt::print(stderr, "kestrova: {}\n", Printable(*unknown));
+        return kExitUsage;
+    }
+    std::vector<std::string> args(given.rbegin(), given.rend());  // CLI11 takes the arguments last first
     try {
         app.parse(args);
     } catch (const CLI::CallForHelp&) {
@@ -352,7 +461,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
         PrintOut(fmt::format("{}\n", e.what()));
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? kExitOk : kExitUsage;
+        fmt::print(stderr, "kestrova: {}\n", Printable(ParseErrorText(app, e, given)));
+        return kExitUsage;
     }
     if (c.command == Command::Strength) {
         c.plot = noPlot ? std::string() : strengthPlot;
