@@ -107,6 +107,7 @@ function(kestrova_export ordinal result name)
   endforeach()
   set(KESTROVA_EXPORT_${name}_ORDINAL ${ordinal} PARENT_SCOPE)
   set(KESTROVA_EXPORT_${name}_STACK ${_stack} PARENT_SCOPE)
+  set(KESTROVA_EXPORT_${name}_PARAMS "${arg_UNPARSED_ARGUMENTS}" PARENT_SCOPE)
 endfunction()
 
 function(kestrova_placeholder ordinal name32 name64 symbol)
@@ -211,3 +212,7 @@ foreach(_bits 32 64)
   endforeach()
   _kestrova_write_generated(Kestrova${_bits}.def "${_def}")
 endforeach()
+
+# The parameter table, beside the export list; the test's lists use the
+# real one.
+include(${CMAKE_CURRENT_LIST_DIR}/KestrovaParameters.cmake)

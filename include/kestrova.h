@@ -46,6 +46,8 @@ extern "C" {
 #define KESTROVA_MAX_BARS 750
 /* Smallest non-empty bar count or window length. */
 #define KESTROVA_MIN_BARS 10
+/* Pairs of every cluster function; its channel is 1 ... KESTROVA_PAIR_COUNT. */
+#define KESTROVA_PAIR_COUNT 10
 
 /* BEGIN GENERATED c-statuses: from src/abi/statuses.h by tools/generate; do not edit. */
 /* Status codes, returned in place of a result. */

@@ -2,19 +2,54 @@
 //| KestrovaInputs.mqh: the choices of the Kestrova programs' inputs  |
 //| dialogs and their defaults. The same file serves MQL4 and MQL5.   |
 //|                                                                   |
-//| The defaults are those of the kestrova tool, so that an indicator |
-//| left at its defaults shows the numbers the tool writes for the    |
-//| same history exports (a test compares the two sets).              |
+//| The layer defaults are generated from the library's parameter     |
+//| table, which the kestrova tool starts from too, so that an        |
+//| indicator left at its defaults shows the numbers the tool writes  |
+//| for the same history exports.                                     |
 //+------------------------------------------------------------------+
 
-// Layer parameters, as the tool's --count, --width, --damping, --shift,
-// --scale and --softening (--mode: KESTROVA_DEFAULT_MODE below).
+// BEGIN GENERATED mql-defaults: from src/abi/parameters.cmake by tools/generate; do not edit.
+// The smoothing of the ten pair series, as the tool's --mode.
+enum KestrovaSmoothing
+{
+   KestrovaFivePoint = 0,     // Five-point smoothing only
+   KestrovaSpectral = 1       // Spectral filter, then five-point smoothing
+};
+
+// The chart's pair: a channel the kit's programs take and replace before they call the library.
+#define KESTROVA_CHANNEL_CHART_PAIR 0
+
+// Layer parameters, as the tool's options of the same names.
+#define KESTROVA_DEFAULT_CHANNEL   KESTROVA_CHANNEL_CHART_PAIR
 #define KESTROVA_DEFAULT_COUNT     100
+#define KESTROVA_DEFAULT_MODE      KestrovaSpectral
 #define KESTROVA_DEFAULT_WIDTH     0.0
 #define KESTROVA_DEFAULT_DAMPING   1.0
 #define KESTROVA_DEFAULT_SHIFT     0.0
 #define KESTROVA_DEFAULT_SCALE     1.0
 #define KESTROVA_DEFAULT_SOFTENING 0.1
+
+// A pair by its channel: the order of the ten pair arrays.
+enum KestrovaPairChannel
+{
+   KestrovaEURUSD = 1, // EURUSD
+   KestrovaGBPUSD = 2, // GBPUSD
+   KestrovaUSDCHF = 3, // USDCHF
+   KestrovaUSDJPY = 4, // USDJPY
+   KestrovaEURGBP = 5, // EURGBP
+   KestrovaEURCHF = 6, // EURCHF
+   KestrovaEURJPY = 7, // EURJPY
+   KestrovaGBPCHF = 8, // GBPCHF
+   KestrovaGBPJPY = 9, // GBPJPY
+   KestrovaCHFJPY = 10 // CHFJPY
+};
+
+// The ten pairs in channel order.
+string KestrovaPairNames[10] =
+{
+   "EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP", "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"
+};
+// END GENERATED mql-defaults
 
 // Closed bars an indicator computes when it loads (each from its own
 // window); new bars are added to them as they close.
@@ -31,35 +66,6 @@ enum KestrovaPrice
    KestrovaPriceHigh = 2,     // High
    KestrovaPriceLow = 3,      // Low
    KestrovaPriceTypical = 4   // Typical: (high + low + close) / 3
-};
-
-// The smoothing of the ten pair series, as the tool's --mode.
-enum KestrovaSmoothing
-{
-   KestrovaFivePoint = 0,     // Five-point smoothing only
-   KestrovaSpectral = 1       // Spectral filter, then five-point smoothing
-};
-#define KESTROVA_DEFAULT_MODE KestrovaSpectral
-
-// A pair by its channel: the order of the ten pair arrays.
-enum KestrovaPairChannel
-{
-   KestrovaEURUSD = 1,  // EURUSD
-   KestrovaGBPUSD = 2,  // GBPUSD
-   KestrovaUSDCHF = 3,  // USDCHF
-   KestrovaUSDJPY = 4,  // USDJPY
-   KestrovaEURGBP = 5,  // EURGBP
-   KestrovaEURCHF = 6,  // EURCHF
-   KestrovaEURJPY = 7,  // EURJPY
-   KestrovaGBPCHF = 8,  // GBPCHF
-   KestrovaGBPJPY = 9,  // GBPJPY
-   KestrovaCHFJPY = 10  // CHFJPY
-};
-
-// The ten pairs in channel order.
-string KestrovaPairNames[10] =
-{
-   "EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP", "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"
 };
 
 // The price of a bar from its open, high, low and close: the typical price

@@ -19,7 +19,7 @@ enum Pair : int {
     kEURUSD, kGBPUSD, kUSDCHF, kUSDJPY, kEURGBP,
     kEURCHF, kEURJPY, kGBPCHF, kGBPJPY, kCHFJPY,
 };
-inline constexpr int kPairCount = 10;
+inline constexpr int kPairCount = KESTROVA_PAIR_COUNT;
 
 using PairSeries = std::array<double*, kPairCount>;
 static_assert(std::tuple_size_v<CurrencySeries> == kCurrencyCount);

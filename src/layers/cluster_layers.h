@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "abi/parameters.h"
 #include "kestrova.h"
 
 namespace kestrova_layers {
@@ -38,41 +39,34 @@ inline constexpr int kLayerCount = 5;
 enum class Param { Channel, Count, Mode, Width, Damping, Shift, Scale, Softening };
 inline constexpr int kParamCount = 8;
 
-// Values of every parameter; the defaults are the ones the tool and the
-// terminal kit start from.
+// Values of every parameter; the defaults are the parameter table's, which
+// the tool and the terminal kit start from.
 struct Params {
-    std::int32_t channel = 1;  // the pair: 1 EURUSD ... 10 CHFJPY
-    std::int32_t count = 100;
-    std::int32_t mode = 1;
-    double width = 0.0;
-    double damping = 1.0;
-    double shift = 0.0;
-    double scale = 1.0;
-    double softening = 0.1;
+    std::int32_t channel = static_cast<std::int32_t>(kestrova_parameters::DefaultOf("channel"));
+    std::int32_t count = static_cast<std::int32_t>(kestrova_parameters::DefaultOf("count"));
+    std::int32_t mode = static_cast<std::int32_t>(kestrova_parameters::DefaultOf("mode"));
+    double width = kestrova_parameters::DefaultOf("width");
+    double damping = kestrova_parameters::DefaultOf("damping");
+    double shift = kestrova_parameters::DefaultOf("shift");
+    double scale = kestrova_parameters::DefaultOf("scale");
+    double softening = kestrova_parameters::DefaultOf("softening");
 };
 
 struct ParamInfo {
     Param param;
     std::string_view name;  // as the export names it, and the tool's option without "--"
-    std::string_view help;  // what it does and the values the library accepts
+    std::string_view help;  // what it does and the values the library accepts (the parameter table's)
 };
 
 inline constexpr std::array<ParamInfo, kParamCount> kParams = {{
-    {Param::Channel, "channel", "The pair: 1 EURUSD, 2 GBPUSD, ..., 10 CHFJPY"},
-    {Param::Count, "count", "Bars per window, 10 ... 750: each value is computed from this many bars"},
-    {Param::Mode, "mode",
-     "Smoothing of the pair prices: 0 (or less) five-point smoothing only, 1 (or more) spectral smoothing "
-     "(width, damping) then five-point"},
-    {Param::Width, "width", "Sinc blur width of the spectral smoothing, >= 0 (0: plain low-pass)"},
-    {Param::Damping, "damping", "Damping of the spectral smoothing, >= 0 and > 0 when width is not 0; larger is "
-                                "smoother"},
-    {Param::Shift, "shift",
-     "Taylor step in bars, -20 ... 20: 0 takes the smoothed first derivative, any other value the Taylor-series "
-     "change over that many bars"},
-    {Param::Scale, "scale", "Factor applied to each series before it is differentiated"},
-    {Param::Softening, "softening",
-     "Constant e of the map v / (v^2 + e) before tanh, >= 1e-9: the map is largest at |v| = sqrt(e); small values "
-     "saturate the signals at +-1"},
+    {Param::Channel, "channel", kestrova_parameters::HelpOf("channel")},
+    {Param::Count, "count", kestrova_parameters::HelpOf("count")},
+    {Param::Mode, "mode", kestrova_parameters::HelpOf("mode")},
+    {Param::Width, "width", kestrova_parameters::HelpOf("width")},
+    {Param::Damping, "damping", kestrova_parameters::HelpOf("damping")},
+    {Param::Shift, "shift", kestrova_parameters::HelpOf("shift")},
+    {Param::Scale, "scale", kestrova_parameters::HelpOf("scale")},
+    {Param::Softening, "softening", kestrova_parameters::HelpOf("softening")},
 }};
 
 constexpr const ParamInfo& Info(Param param) { return kParams[static_cast<int>(param)]; }

@@ -1,7 +1,7 @@
 # Script mode (cmake -DEXPORTS=cmake/KestrovaExports.cmake -DWORK=DIR -P):
 # runs the export list's generator on small lists that each break one rule
 # and requires that it stops with a message naming the fault, and on one
-# valid list that it accepts.
+# valid list that it accepts. The parameters are the real parameter table's.
 set(_valid "kestrova_placeholder(1 \"?a@@3HA\" \"?a@@3HA\" a DATA)
 kestrova_export(2 int32 First \"int32 count\" \"series series\")
 ")
@@ -14,7 +14,8 @@ set(_cases
   "unknown type|kestrova_export(3 float Second)|Second: unknown type 'float'"
   "parameter without a name|kestrova_export(3 int32 Second \"int32\")|'int32' is not 'TYPE name'"
   "parameter named twice|kestrova_export(3 int32 Second \"int32 a\" \"double a\")|parameter 'a' is named twice"
-  "ordinal not a number|kestrova_export(x int32 Second)|ordinal 'x' is not a positive number")
+  "ordinal not a number|kestrova_export(x int32 Second)|ordinal 'x' is not a positive number"
+  "parameter without a row|kestrova_export(3 int32 Second \"double count\")|'double count' has no row")
 
 set(_failures "")
 function(_run name list expect_failure expected)

@@ -16,6 +16,8 @@ constexpr NamedBlock kBlocks[] = {
     {"mql-status-text", MqlStatusText},
     {"docs-statuses", DocsStatuses},
     {"mql-selfcheck-values", MqlSelfCheckValues},
+    {"mql-defaults", MqlDefaults},
+    {"python-parameters", PythonParameters},
 };
 
 }  // namespace

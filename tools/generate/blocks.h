@@ -15,7 +15,7 @@ std::optional<std::string> GenerateBlock(const std::string& name);
 std::vector<std::string> BlockNames();
 
 // The blocks, one function each (c_blocks.cpp, mql_blocks.cpp,
-// docs_blocks.cpp, selfcheck_block.cpp).
+// docs_blocks.cpp, selfcheck_block.cpp, parameter_blocks.cpp).
 std::string CPrototypes();
 std::string CStatuses();
 std::string MqlImports();
@@ -23,5 +23,7 @@ std::string MqlConstants();
 std::string MqlStatusText();
 std::string DocsStatuses();
 std::string MqlSelfCheckValues();
+std::string MqlDefaults();
+std::string PythonParameters();
 
 }  // namespace kestrova_generate

@@ -2,10 +2,10 @@
 //
 // Brings the generated blocks of the named files (the C header's prototypes,
 // the MQL import blocks and constants, the self-check's values, the
-// documentation's status table) up to date with the export list, the status
-// table and the library's results, and each kit's copy of a shared MQL
-// include (--copy 4|5 mql/Include/X mql4/Include/X) up to date with the
-// shared file. --check changes nothing and fails, naming every stale block
+// documentation's status table) up to date with the export list, the
+// parameter table, the status table and the library's results, and each
+// kit's copy of a shared MQL include (--copy 4|5 mql/Include/X
+// mql4/Include/X) up to date with the shared file. --check changes nothing and fails, naming every stale block
 // and copy and the command that regenerates them; --write rewrites the
 // files that changed (a link in a copy's place becomes a file).
 #include <cstdio>
@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
                   << "; the kits' copies are written from " << c.shared << ": edit that file\n";
     }
     if (stale) {
-        std::cerr << "The generated blocks follow src/abi/exports.cmake, src/abi/statuses.h and the library's "
-                     "results, the kits' copies of the shared includes mql/Include/; regenerate them with:\n  "
+        std::cerr << "The generated blocks follow src/abi/exports.cmake, src/abi/parameters.cmake, "
+                     "src/abi/statuses.h and the library's results, the kits' copies of the shared includes "
+                     "mql/Include/; regenerate them with:\n  "
                   << regenerate << "\n";
     }
     return failed ? 2 : stale ? 1 : 0;
