@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "cli/progress.h"
 #include "cli/wide_csv.h"
 #include "tool_runner.h"
 
@@ -241,19 +242,25 @@ TEST(Usability, VersionPrintsTheBuildsVersion) {
     EXPECT_TRUE(std::regex_match(r.out, std::regex("kestrova [0-9]+\\.[0-9]+\\.[0-9]+(\\.[0-9]+)?\n"))) << r.out;
 }
 
+// What a terminal showed: `script` gives the tool one, of $COLUMNS columns
+// (it has no size of its own), CI unset, as on a user's machine.
+std::string Screen(const std::string& environment, const std::string& args) {
+    const std::string command = "env -u CI " + environment + " script -qfec '" + std::string(KESTROVA_TOOL) + " " +
+                                args + "' /dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string screen;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) screen.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << screen;
+    return screen;
+}
+
 // With a bar to draw the history is computed in pieces, one rolling call
 // each: the output must be byte for byte the one call's.
 TEST(Usability, ProgressOnATerminalShowsElapsedTimeAndAnEstimate) {
     TempDir dir;
-    // `script` gives the tool a terminal; CI unset, as on a user's machine.
-    const std::string command = "env -u CI script -qfec '" + std::string(KESTROVA_TOOL) + " nd --threads 1 -o " +
-                                (dir / "nd.csv") + "' /dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string screen;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) screen.append(buffer, n);
-    ASSERT_EQ(pclose(pipe), 0) << screen;
+    const std::string screen = Screen("COLUMNS=132 TERM=xterm", "nd --threads 1 -o " + (dir / "nd.csv"));
     EXPECT_TRUE(std::regex_search(screen, std::regex("GetNDClusterIndexes rolling history \\[#+ *\\] +[0-9]+% "
                                                      "[0-9]+/6473  [0-9]+:[0-9]{2} elapsed")))
         << screen;
@@ -261,6 +268,42 @@ TEST(Usability, ProgressOnATerminalShowsElapsedTimeAndAnEstimate) {
     const ToolResult quiet = RunTool({"nd", "--threads", "1", "-q", "-o", dir / "quiet.csv"});
     ASSERT_EQ(quiet.exit, 0) << quiet.err;
     EXPECT_TRUE(ReadText(dir.path() / "nd.csv") == ReadText(dir.path() / "quiet.csv"));
+
+    // On a narrow terminal without escapes: every line drawn fits, none is an escape.
+    const std::string dumb = Screen("COLUMNS=60 TERM=dumb", "nd --threads 1 -o " + (dir / "dumb.csv"));
+    EXPECT_EQ(dumb.find('\033'), std::string::npos) << dumb;
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; start < dumb.size(); start = end + 1) {
+        end = std::min(dumb.find_first_of("\r\n", start), dumb.size());
+        const std::string line = dumb.substr(start, end - start);
+        if (line.find('%') == std::string::npos) continue;  // the input's note
+        EXPECT_LE(line.size(), 59u) << line;
+        ++lines;
+    }
+    EXPECT_GT(lines, 1u) << dumb;
+}
+
+// The line fits the width at every stage of a run, in its long, shorter and
+// shortest forms.
+TEST(Usability, TheProgressLineFitsTheTerminal) {
+    const std::string label = "GetNDClusterIndexes rolling history";
+    for (const int columns : {20, 39, 40, 60, 80, 132, 300}) {
+        for (const int done : {0, 1, 3236, 6473}) {
+            const std::string text = kestrova_cli::ProgressText(label, done, 6473, 3725.0 * done / 6473, columns);
+            SCOPED_TRACE(text);
+            EXPECT_LT(text.size(), static_cast<std::size_t>(columns));
+            EXPECT_NE(text.find(done == 6473 ? "100%" : "%"), std::string::npos);
+            if (columns >= 40) {
+                EXPECT_EQ(text.find("left") != std::string::npos, done > 0 && done < 6473);
+            }
+            if (columns >= 80) {
+                EXPECT_TRUE(text.starts_with(label));
+            }
+            if (columns >= 132) {
+                EXPECT_NE(text.find("/6473"), std::string::npos);
+            }
+        }
+    }
 }
 
 TEST(Usability, ChartsHoldThePanelsAndTextsAskedForAsText) {
