@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <regex>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -44,24 +45,27 @@ void WriteExports(const fs::path& folder, const std::function<std::string(int)>&
 
 std::string Plain(int p) { return std::string(kPairNames[p]) + ".csv"; }
 
-// The texts of an SVG's text elements, character references decoded.
+// The texts of an SVG's text elements.
 std::vector<std::string> SvgTexts(const std::string& svg) {
     std::vector<std::string> texts;
     const std::regex tspan("<tspan[^>]*>([^<]*)</tspan>");
     for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tspan); it != std::sregex_iterator(); ++it) {
-        std::string encoded = (*it)[1], text;
-        for (std::size_t i = 0; i < encoded.size();) {
-            if (encoded.compare(i, 3, "&#x") == 0) {
-                const std::size_t end = encoded.find(';', i);
-                text += static_cast<char>(std::stoi(encoded.substr(i + 3, end - i - 3), nullptr, 16));
-                i = end + 1;
-            } else {
-                text += encoded[i++];
-            }
-        }
-        texts.push_back(text);
+        texts.push_back((*it)[1]);
     }
     return texts;
+}
+
+// The x coordinates of the longest line drawn in `colour` ("#1F77B4").
+std::vector<double> LineXs(const std::string& svg, const std::string& colour) {
+    std::vector<double> longest;
+    const std::regex polyline("stroke=\"" + colour + "\"[^/]*points=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), polyline); it != std::sregex_iterator(); ++it) {
+        std::vector<double> xs;
+        std::istringstream points((*it)[1]);
+        for (std::string point; points >> point;) xs.push_back(std::stod(point.substr(0, point.find(','))));
+        if (xs.size() > longest.size()) longest = xs;
+    }
+    return longest;
 }
 
 bool HasText(const std::vector<std::string>& texts, const std::string& wanted) {
@@ -317,27 +321,43 @@ TEST(Usability, ChartsHoldThePanelsAndTextsAskedForAsText) {
         return ReadText(dir.path() / file);
     };
 
-    // A pair's index under a panel of its price, all text as text.
+    // A pair's index under a panel of its price, a panel per series, all
+    // text as plain text.
     const std::string pairSvg = chart({"pair", "eurusd"}, "pair.svg");
     EXPECT_EQ(pairSvg.find("glyph"), std::string::npos) << "no text drawn as outlines";
+    EXPECT_EQ(pairSvg.find("&#x"), std::string::npos) << "text searchable as it reads";
+    EXPECT_NE(pairSvg.find(">EURUSD differential index, rolling history (GetNormDiffIndexPair)<"), std::string::npos);
     const auto pairTexts = SvgTexts(pairSvg);
-    for (const char* text : {"EURUSD differential index, rolling history (GetNormDiffIndexPair)", "EURUSD price",
-                             "differential index", "EURUSD", "EUR", "USD", "bar time"}) {
+    for (const char* text : {"EURUSD price", "EURUSD", "EUR", "USD", "bar time"}) {
         EXPECT_TRUE(HasText(pairTexts, text)) << text;
     }
     EXPECT_TRUE(HasTextStarting(pairTexts, "2008-10")) << "time labels";
     EXPECT_TRUE(HasTextStarting(pairTexts, "count 30, mode 1, width 0, damping 1, shift 0, scale 1; ")) << pairSvg;
     EXPECT_FALSE(HasText(pairTexts, "energy")) << "the energy stays in the CSV unless asked for";
 
-    // One panel per series picked: each named on its axis, the others absent.
-    const auto ndTexts = SvgTexts(chart({"nd", "--panels", "--series", "usd,JPY"}, "nd.svg"));
+    // One panel: the layer's axis label and a legend; the energy alone is labelled energy.
+    const auto oneTexts = SvgTexts(chart({"pair", "eurusd", "--one-panel"}, "one.svg"));
+    EXPECT_TRUE(HasText(oneTexts, "differential index"));
+    const auto energyTexts = SvgTexts(chart({"pair", "eurusd", "--one-panel", "--series", "energy"}, "energy.svg"));
+    EXPECT_TRUE(HasText(energyTexts, "energy"));
+    EXPECT_FALSE(HasText(energyTexts, "differential index"));
+
+    // The series picked, each named on its axis, the others absent.
+    const std::string ndSvg = chart({"nd", "--series", "usd,JPY"}, "nd.svg");
+    const auto ndTexts = SvgTexts(ndSvg);
     EXPECT_TRUE(HasText(ndTexts, "USD"));
     EXPECT_TRUE(HasText(ndTexts, "JPY"));
     for (const char* absent : {"EUR", "GBP", "CHF", "ND index"}) EXPECT_FALSE(HasText(ndTexts, absent)) << absent;
-    EXPECT_TRUE(HasText(SvgTexts(chart({"pair", "eurusd", "--series", "energy"}, "energy.svg")), "energy"));
+
+    // Bars are drawn one step apart, weekends of the daily bars taking no room.
+    const std::vector<double> xs = LineXs(ndSvg, "#1F77B4");
+    ASSERT_EQ(xs.size(), 51u) << "the 51 bars from the 30th on";
+    double least = INFINITY, most = 0.0;
+    for (std::size_t i = 1; i < xs.size(); ++i) least = std::min(least, xs[i] - xs[i - 1]), most = std::max(most, xs[i] - xs[i - 1]);
+    EXPECT_LT(most / least, 1.05) << least << " ... " << most;
 
     // Panels make the page taller, so that each stays readable.
-    const std::string one = chart({"nd", "--one-panel"}, "one.png"), five = chart({"nd", "--panels"}, "five.png");
+    const std::string one = chart({"nd", "--one-panel"}, "one.png"), five = chart({"nd"}, "five.png");
     EXPECT_EQ(PngHeight(one), 720u);
     EXPECT_GT(PngHeight(five), 720u);
 }

@@ -161,12 +161,10 @@ void AddLayerOptions(CLI::App& app, CommandLine& c, Layer layer) {
     }
 }
 
-void AddChartOptions(CLI::App& app, CommandLine& c, bool panels) {
+void AddChartOptions(CLI::App& app, CommandLine& c) {
     const char* group = "Chart";
     app.add_flag("--panels,!--one-panel", c.chart.panels,
-                 fmt::format("Draw each series in a panel of its own on one time axis, or all in one panel "
-                             "(default: {})",
-                             panels ? "--panels" : "--one-panel"))
+                 "Draw each series in a panel of its own on one axis of bars (the default), or all in one panel")
         ->group(group);
     app.add_option("--series", c.chart.series, "Draw only these series, by column name (USD,JPY; EURUSD,energy)")
         ->delimiter(',')
@@ -237,7 +235,7 @@ void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period)
     sub->add_option("--plot", c.plot, "Also draw the series against time into FILE.png or FILE.svg")
         ->type_name("FILE")
         ->group(group);
-    AddChartOptions(*sub, c, false);
+    AddChartOptions(*sub, c);
     AddRunOptions(*sub, c);
 }
 
@@ -266,7 +264,7 @@ CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std:
                       ->type_name("FILE")
                       ->group(group);
     sub->add_flag("--no-plot", noPlot, "No chart (the same as --plot '')")->excludes(chart)->group(group);
-    AddChartOptions(*sub, c, true);
+    AddChartOptions(*sub, c);
     AddRunOptions(*sub, c);
     return sub;
 }
@@ -426,7 +424,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     std::string strengthPlot = "kestrova-strength.png";
     bool noPlot = false;
     Period period = Period::D1;
-    const CLI::App* strength = AddStrengthCommand(app, c, period, strengthPlot, noPlot);
+    AddStrengthCommand(app, c, period, strengthPlot, noPlot);
     for (const auto& info : kestrova_layers::kLayers) AddLayerCommand(app, c, info.layer, period);
     app.require_subcommand(0, 1);
     app.footer(
@@ -466,7 +464,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     }
     if (c.command == Command::Strength) {
         c.plot = noPlot ? std::string() : strengthPlot;
-        if (strength->get_option("--panels")->count() == 0) c.chart.panels = true;  // its default
     }
     for (const auto* sub : app.get_subcommands()) {
         if (sub->count("--period") > 0) c.input.period = period;

@@ -1,8 +1,14 @@
 #include "plot.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include <plplot/plplot.h>
@@ -80,12 +86,18 @@ std::pair<double, double> ValueRange(const ChartPanel& panel) {
     return {lo - margin, hi + margin};
 }
 
-// Grid lines and ticks at the time ticks; their labels under the bottom panel.
-void DrawTimeAxis(Timestamp from, Timestamp to, double yLow, double yHigh, bool labels) {
-    const double span = static_cast<double>(std::max<Timestamp>(to - from, 1));
+// Grid lines and ticks at the time ticks, each at the first bar at or after
+// its time (the x axis counts bars, so that gaps in the bar times, weekends
+// and holidays, take no room); their labels under the bottom panel.
+void DrawTimeAxis(const std::vector<Timestamp>& times, double yLow, double yHigh, bool labels) {
+    const double span = static_cast<double>(std::max<std::size_t>(times.size() - 1, 1));
     const double tick = 0.012 * (yHigh - yLow);
-    for (const TimeTick& t : ChooseTimeTicks(from, to)) {
-        const double x = static_cast<double>(t.time - from);
+    std::ptrdiff_t previous = -1;
+    for (const TimeTick& t : ChooseTimeTicks(times.front(), times.back())) {
+        const std::ptrdiff_t bar = std::lower_bound(times.begin(), times.end(), t.time) - times.begin();
+        if (bar == previous || bar >= static_cast<std::ptrdiff_t>(times.size())) continue;  // within one gap
+        previous = bar;
+        const double x = static_cast<double>(bar);
         plcol0(kGrid);
         pljoin(x, yLow, x, yHigh);
         plcol0(kFrame);
@@ -130,15 +142,14 @@ PageLayout Layout(const Chart& chart, int height) {
 
 void DrawPanel(const Chart& chart, const ChartPanel& panel, const PageLayout& page, double bottom, double top,
                bool lowest) {
-    const Timestamp from = chart.times.front(), to = chart.times.back();
-    const double xHigh = static_cast<double>(std::max<Timestamp>(to - from, 1));
+    const double xHigh = static_cast<double>(std::max<std::size_t>(chart.times.size() - 1, 1));
     const auto [yLow, yHigh] = ValueRange(panel);
     plvpor(page.left, page.right, bottom, top);
     plwind(0.0, xHigh, yLow, yHigh);
     plcol0(kGrid);
     plwidth(1.0);
     plbox("", 0.0, 0, "g", 0.0, 0);
-    DrawTimeAxis(from, to, yLow, yHigh, lowest);
+    DrawTimeAxis(chart.times, yLow, yHigh, lowest);
     if (yLow < 0.0 && yHigh > 0.0) {
         plcol0(kFrame);
         pllsty(2);
@@ -148,7 +159,7 @@ void DrawPanel(const Chart& chart, const ChartPanel& panel, const PageLayout& pa
     plcol0(kFrame);
     plbox("bc", 0.0, 0, "bcnstv", 0.0, 0);
     std::vector<PLFLT> x(chart.times.size());
-    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(chart.times[i] - from);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
     plwidth(2.0);
     for (const auto& line : panel.lines) {
         plcol0(kFirstLine + line.colour % static_cast<int>(std::size(kLineColours)));
@@ -180,6 +191,57 @@ void Draw(const Chart& chart, const PageLayout& page) {
     plmtex("b", 3.2, 0.5, 0.5, "bar time");
 }
 
+// PLplot's SVG driver writes every character of a text as a character
+// reference (&#x31;); written as UTF-8 instead the text can be searched and
+// read. The five characters XML reserves stay references.
+std::string PlainSvgText(std::string_view svg) {
+    std::string out;
+    out.reserve(svg.size());
+    for (std::size_t i = 0; i < svg.size();) {
+        const std::size_t end = svg.compare(i, 3, "&#x") == 0 ? svg.find(';', i) : std::string_view::npos;
+        unsigned code = 0;
+        const auto [ptr, error] =
+            end == std::string_view::npos ? std::from_chars_result{nullptr, std::errc::invalid_argument}
+                                          : std::from_chars(svg.data() + i + 3, svg.data() + end, code, 16);
+        const bool reserved = code == '&' || code == '<' || code == '>' || code == '"' || code == '\'';
+        if (end == std::string_view::npos || error != std::errc() || ptr != svg.data() + end || reserved ||
+            code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            out += svg[i++];
+            continue;
+        }
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | (code >> 6));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+// The SVG file with its texts as UTF-8 (PlainSvgText), in place.
+void RewriteSvgText(const std::string& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw OutputError(fmt::format("{}: cannot write: the chart could not be read back", path));
+    const std::string plain = PlainSvgText(text.str());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << plain;
+    out.close();
+    if (!out) throw OutputError(fmt::format("{}: cannot write: {}", path, std::strerror(errno)));
+}
+
 }  // namespace
 
 void CheckChartFormat(const std::string& path) { RequireDevice(DeviceFor(path)); }
@@ -207,7 +269,16 @@ Chart LayoutChart(const SeriesTable& table, const ChartText& text, const ChartOp
             together.lines.push_back(std::move(line));
         }
     }
-    if (!options.panels) chart.panels.push_back(std::move(together));
+    if (!options.panels) {
+        const auto energy = std::count_if(together.lines.begin(), together.lines.end(),
+                                          [](const ChartLine& line) { return line.name == "energy"; });
+        if (energy > 0) {
+            together.yLabel = energy == static_cast<std::ptrdiff_t>(together.lines.size())
+                                  ? "energy"
+                                  : fmt::format("{}, energy", text.yLabel);
+        }
+        chart.panels.push_back(std::move(together));
+    }
     return chart;
 }
 
@@ -231,6 +302,7 @@ void PlotChart(const Chart& chart, const std::string& path) {
     Draw(chart, Layout(chart, height));
     plend();
     gTemporaryFile = nullptr;
+    if (std::string_view(device) == "svg") RewriteSvgText(temporary, path);
     file.Commit();
 }
 

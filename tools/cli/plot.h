@@ -13,7 +13,7 @@ namespace kestrova_cli {
 
 // How the user asked for the chart.
 struct ChartOptions {
-    bool panels = false;              // one panel per series on a shared time axis
+    bool panels = true;               // one panel per series on a shared time axis
     std::vector<std::string> series;  // the series to draw, by column name (empty: the default ones)
 };
 
@@ -43,9 +43,10 @@ struct Chart {
 };
 
 // The panels of `table` as asked: the series named in options.series (else
-// those in `defaults`, else all) in one panel with a legend, or with
-// options.panels one panel each; `above` (a price panel) on top when given.
-// Each series keeps the colour of its column.
+// those in `defaults`, else all) one panel each, or without options.panels
+// in one panel with a legend, labelled text.yLabel (the energy, which is no
+// index, by its own name); `above` (a price panel) on top when given. Each
+// series keeps the colour of its column.
 Chart LayoutChart(const SeriesTable& table, const ChartText& text, const ChartOptions& options,
                   const std::vector<std::string>& defaults, std::optional<ChartPanel> above);
 
