@@ -11,7 +11,7 @@ set -euo pipefail
 [ $# -gt 0 ] || set -- all
 
 native=(g++ cmake make pkg-config python3 libgtest-dev libbenchmark-dev libmpfr-dev
-        libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo zip unzip
+        libcli11-dev libfmt-dev libplplot-dev plplot-driver-cairo help2man zip unzip
         python3-dev python3-venv python3-pip python3-setuptools python3-wheel pybind11-dev
         python3-numpy python3-pandas python3-pytest python3-matplotlib python3-dask python3-distributed)
 windows=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64)

@@ -114,6 +114,18 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
+TEST(Input, CsvFromStandardInputReadsAsTheFile) {
+    Streams streams;
+    streams.input = Fixture("wide.csv").string();
+    const ToolResult piped = RunTool({"nd", "--csv", "-", "--count", "30"}, {}, streams);
+    ASSERT_EQ(piped.exit, 0) << piped.err;
+    EXPECT_EQ(piped.out, RunTool({"nd", "--csv", Fixture("wide.csv"), "--count", "30"}).out);
+    EXPECT_NE(piped.err.find("standard input: 80 bars"), std::string::npos) << piped.err;
+    const ToolResult empty = RunTool({"nd", "--csv", "-", "--count", "30"});  // /dev/null
+    EXPECT_EQ(empty.exit, 2);
+    EXPECT_NE(empty.err.find("standard input: empty file"), std::string::npos) << empty.err;
+}
+
 struct Refused {
     const char* what;
     bool history;                               // edit the history folder, else the wide CSV

@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 
 #include "abi/validate.h"
+#include "completion.h"
 #include "help_text.h"
 #include "history_folder.h"
 #include "output.h"
@@ -111,7 +112,7 @@ void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
     auto* csv = app.add_option("--csv", c.input.csv,
                                "Wide CSV: a header row naming a bar-time column (date, time, datetime or timestamp, "
                                "or date and time) and the ten pair columns, in any order and case; other columns "
-                               "are ignored")
+                               "are ignored; '-' reads it from standard input")
                     ->type_name("FILE")
                     ->group(group);
     auto* history = app.add_option("--history", c.input.history,
@@ -371,7 +372,8 @@ std::optional<std::string> UnknownCommand(const CLI::App& app, const std::vector
 std::vector<std::string> WithCommand(std::vector<std::string> args) {
     if (args.empty()) return args;
     const std::string& first = args.front();
-    const bool topLevel = first == "-h" || first == "--help" || first == "--version";
+    const bool topLevel = first == "-h" || first == "--help" || first == "--version" || first == "--help-all" ||
+                          first == "--bash-completion";
     if (!topLevel && first.starts_with("-")) args.insert(args.begin(), "strength");
     return args;
 }
@@ -419,8 +421,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
                  "built-in daily prices or your own price history. Without a command it runs 'strength' (with "
                  "strength's options).",
                  "kestrova");
+    app.set_help_all_flag("--help-all", "Print the help of every command and exit");
     app.set_version_flag("--version", fmt::format("kestrova {}", KESTROVA_VERSION), "Print the version and exit");
     app.formatter(MakeHelpFormatter());
+    bool completion = false;
+    app.add_flag("--bash-completion", completion, "Print the bash completion script")->group("");  // for the build
     std::string strengthPlot = "kestrova-strength.png";
     bool noPlot = false;
     Period period = Period::D1;
@@ -461,6 +466,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& c) {
     } catch (const CLI::ParseError& e) {
         fmt::print(stderr, "kestrova: {}\n", Printable(ParseErrorText(app, e, given)));
         return kExitUsage;
+    }
+    if (completion) {
+        std::vector<std::string> periods;
+        for (int p = 0; p <= static_cast<int>(Period::MN1); ++p) periods.emplace_back(PeriodName(static_cast<Period>(p)));
+        std::vector<std::string_view> prices;
+        for (const auto& [name, field] : kPriceFields) prices.push_back(name);
+        std::vector<std::string> series(kCurrencyNames.begin(), kCurrencyNames.end());
+        series.insert(series.end(), kPairNames.begin(), kPairNames.end());
+        series.push_back("energy");
+        PrintOut(BashCompletion(app, {{"PAIR", fmt::format("{}", fmt::join(kPairNames, " "))},
+                                      {"PRICE", fmt::format("{}", fmt::join(prices, " "))},
+                                      {"PERIOD", fmt::format("{}", fmt::join(periods, " "))},
+                                      {"RULE", "refuse gap"},
+                                      {"NAME,...", fmt::format("{}", fmt::join(series, " "))}}));
+        return kExitOk;
     }
     if (c.command == Command::Strength) {
         c.plot = noPlot ? std::string() : strengthPlot;
