@@ -244,10 +244,17 @@ TEST(Input, BadInputIsRefusedWithFileLineColumnAndWhatWasExpected) {
          [](const fs::path& d) { fs::copy_file(d / "EURUSDm.csv", d / "EURUSD_H4.csv"); }, "second file for EURUSD"},
         {"exports of different years", true,
          exportText("GBPJPYi.csv", [](const std::string& t) { return Replaced(t, "2008.", "2009."); }),
-         "history: no bar time is common to all ten files"},
+         "history: no bar time is common to all ten files: GBPJPYi.csv has bars 2009-08-01 ... 2009-11-21 (D1), "
+         "the other nine 80 bars in common (2008-08-01 ... 2008-11-21)"},
         {"exports of different timeframes", true,
          exportText("USDJPY_D1.csv", [](const std::string& t) { return Replaced(t, ",00:00,", ",04:00,"); }),
-         "history: no bar time is common to all ten files"},
+         "history: no bar time is common to all ten files: USDJPY_D1.csv has bars 2008-08-01 04:00 ... "},
+        {"a link in a loop named as a pair's file", true,
+         [](const fs::path& d) { fs::remove(d / "CHFJPY.csv"), fs::create_symlink("CHFJPY.csv", d / "CHFJPY.csv"); },
+         "CHFJPY.csv: a link that leads to no file (Too many levels of symbolic links)"},
+        {"a range after the data", false, [](const fs::path&) {},
+         "wide.csv: --from 2030-01-01 is after the last bar, 2008-11-21: expected a --from at or before it",
+         {"--from", "2030-01-01"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

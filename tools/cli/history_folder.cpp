@@ -210,8 +210,16 @@ std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folde
     std::array<std::vector<fs::path>, kPairCount> files;
     for (const auto& path : entries) {
         const std::string extension = ToUpper(path.extension().string());
-        if ((extension != ".CSV" && extension != ".HST") || !fs::is_regular_file(path, error)) continue;
+        if (extension != ".CSV" && extension != ".HST") continue;
         const int pair = PairInName(path.filename().string());
+        if (!fs::is_regular_file(path, error)) {
+            // A link named like a pair's file that leads to no file: say so, not that the pair has none.
+            if (pair != -1 && fs::is_symlink(path) && error) {
+                throw InputError(fmt::format("{}: a link that leads to no file ({}): expected the pair's file",
+                                             path.string(), error.message()));
+            }
+            continue;
+        }
         if (pair == -2) {
             throw InputError(fmt::format("{}: the file name names more than one pair: expected one pair per file",
                                          path.string()));
@@ -243,6 +251,38 @@ std::optional<Period> PeriodOfFile(const fs::path& path, int pair, const History
     if (const auto named = PeriodOfFileName(path.filename().string(), kPairNames[pair])) return named;
     series = ReadSeries(path, options.field, options.invalid);
     return PeriodOfSpacing(BarSpacing(series->times));
+}
+
+// Which files share no bar time: the one file whose bars meet none of the
+// bars the other nine have in common, else each file's first and last bar.
+std::string DescribeDisjoint(const std::array<SymbolSeries, kPairCount>& series) {
+    const auto span = [](const std::vector<Timestamp>& times) {
+        const TimeFormat format = ChooseTimeFormat(times);
+        return fmt::format("{} ... {}", FormatTimestamp(times.front(), format), FormatTimestamp(times.back(), format));
+    };
+    for (int odd = 0; odd < kPairCount; ++odd) {
+        std::vector<Timestamp> others;
+        bool first = true;
+        for (int p = 0; p < kPairCount; ++p) {
+            if (p == odd) continue;
+            if (first) {
+                others = series[p].times;
+                first = false;
+                continue;
+            }
+            std::vector<Timestamp> both;
+            std::set_intersection(others.begin(), others.end(), series[p].times.begin(), series[p].times.end(),
+                                  std::back_inserter(both));
+            others.swap(both);
+        }
+        if (others.empty()) continue;
+        return fmt::format("{} has bars {} ({}), the other nine {} bars in common ({})",
+                           fs::path(series[odd].file).filename().string(), span(series[odd].times),
+                           DescribeSpacing(BarSpacing(series[odd].times)), others.size(), span(others));
+    }
+    std::vector<std::string> files;
+    for (const auto& s : series) files.push_back(fmt::format("{} {}", fs::path(s.file).filename().string(), span(s.times)));
+    return fmt::format("{}", fmt::join(files, ", "));
 }
 
 // Every file's bars must be spaced alike, and as the period when one is asked for.
@@ -321,9 +361,9 @@ PriceTable ReadHistoryFolder(const std::string& folder, const HistoryOptions& op
     CheckSpacing(folder, series, options.period);
     PriceTable table = AlignSeries(series, report);
     if (table.times.empty()) {
-        throw InputError(fmt::format("{}: no bar time is common to all ten files: expected exports of one "
+        throw InputError(fmt::format("{}: no bar time is common to all ten files: {}: expected files of one "
                                      "timeframe over overlapping dates",
-                                     folder));
+                                     folder, DescribeDisjoint(series)));
     }
     table.source = fmt::format("{} ({} prices)", folder, PriceFieldName(options.field));
     return table;

@@ -21,6 +21,21 @@ ChartPanel PricePanel(const PriceTable& prices, const SeriesTable& table, int pa
     return {fmt::format("{} price", kPairNames[pair]), {std::move(line)}, 1};
 }
 
+// Why no bar of --from ... --to ends a full window: the range lies after the
+// data, or ends before the first bar with COUNT bars behind it.
+std::string EmptyRange(const PriceTable& prices, const CommandLine& command, int lastBar) {
+    const TimeFormat format = ChooseTimeFormat(prices.times);
+    const int count = command.request.params.count;
+    if (!command.from.empty() && FirstBarAtOrAfter(prices, command.from) > lastBar) {
+        return fmt::format("{}: --from {} is after the last bar{}, {}: expected a --from at or before it",
+                           prices.source, command.from, command.to.empty() ? "" : " up to --to",
+                           FormatTimestamp(prices.times[lastBar], format));
+    }
+    return fmt::format("{}: the first bar with a full window of {} bars is {}, after --to {}: expected --to at or "
+                       "after it",
+                       prices.source, count, FormatTimestamp(prices.times[count - 1], format), command.to);
+}
+
 }  // namespace
 
 int RunLayerCommand(const CommandLine& command) {
@@ -40,10 +55,7 @@ int RunLayerCommand(const CommandLine& command) {
     } else {
         int firstBar = std::max(FirstBarAtOrAfter(prices, command.from), request.params.count - 1);
         if (command.last > 0) firstBar = std::max(firstBar, lastBar - command.last + 1);
-        if (firstBar > lastBar) {
-            throw InputError(fmt::format("{}: no bar in the requested range ends a full window of {} bars",
-                                         prices.source, request.params.count));
-        }
+        if (firstBar > lastBar) throw InputError(EmptyRange(prices, command, lastBar));
         run = RunRolling(prices, request, firstBar, lastBar, command);
         kind = "rolling history";
     }
