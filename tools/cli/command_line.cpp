@@ -11,7 +11,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "abi/validate.h"
+#include "abi/parameters.h"
 #include "completion.h"
 #include "help_text.h"
 #include "history_folder.h"
@@ -25,7 +25,9 @@
 namespace kestrova_cli {
 namespace {
 
-constexpr int kMaxThreads = 1024;
+// The parameter table's bounds of the rolling history's threads.
+constexpr int kMinThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMin);
+constexpr int kMaxThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMax);
 
 // `inner` with its message replaced by "unknown WHAT 'TEXT': expected one of LIST".
 CLI::Validator Named(CLI::Validator inner, std::string what, std::string list) {
@@ -105,7 +107,7 @@ CLI::Validator SeriesName() {
     return Named(CLI::IsMember(names, CLI::ignore_case), "series", list);
 }
 
-int AllCores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads); }
+int AllCores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kMinThreads, kMaxThreads); }
 
 void AddInputOptions(CLI::App& app, CommandLine& c, Period& period) {
     const char* group = "Input (default: the built-in daily closes 1999-2024 of data/ten-pairs-daily.csv)";
@@ -179,7 +181,7 @@ void AddRunOptions(CLI::App& app, CommandLine& c) {
     c.threads = AllCores();
     app.add_option("--threads", c.threads, "Threads for the rolling history (the output is the same for any number)")
         ->default_str("one per core")
-        ->check(WholeNumber("--threads", "threads", 1, kMaxThreads))
+        ->check(WholeNumber("--threads", "threads", kMinThreads, kMaxThreads))
         ->type_name("N")
         ->group(group);
     app.add_flag("-q,--quiet", c.quiet, "No notes and no progress bar on standard error")->group(group);
@@ -270,28 +272,43 @@ CLI::App* AddStrengthCommand(CLI::App& app, CommandLine& c, Period& period, std:
     return sub;
 }
 
-// The first of the layer's parameters the library refuses, in the order it
-// checks them, with the library's meaning of the status.
+// What a front-end bound of the parameter table asks for: "a finite number",
+// "a whole number from 1 to 1024".
+std::string FrontExpectation(const kestrova_parameters::Parameter& row) {
+    const char* number = row.type == kestrova_parameters::Type::Int32 ? "a whole number" : "a number";
+    if (row.front != kestrova_parameters::Front::Range) {
+        return row.type == kestrova_parameters::Type::Int32 ? number : "a finite number";
+    }
+    return fmt::format("{} from {} to {}", number, row.frontMin, row.frontMax);
+}
+
+// The first of the layer's parameters refused before any input is read: by a
+// front-end bound of the parameter table (a value that is not finite, or one
+// outside its range), in the layer's parameter order; then by the first of
+// the library's rules, in the order it checks them, with the library's
+// meaning of the status.
 std::optional<std::string> RefusedParameter(const LayerSpec& request) {
-    const LayerParams& p = request.params;
+    namespace table = kestrova_parameters;
     const auto& info = request.Info();
-    const auto refused = [](int status, std::string options) {
-        return status == 0 ? std::nullopt : std::optional(fmt::format("{}: {}", options, DescribeResult(status)));
-    };
-    if (auto r = refused(kestrova::CheckCount(p.count), fmt::format("--count {}", p.count))) return r;
-    if (auto r = refused(kestrova::CheckSmoothing(p.width, p.damping),
-                         fmt::format("--width {} --damping {}", p.width, p.damping))) {
-        return r;
-    }
-    if (info.Takes(Param::Shift)) {
-        if (auto r = refused(kestrova::CheckShift(p.shift), fmt::format("--shift {}", p.shift))) return r;
-    }
-    if (info.Takes(Param::Softening)) {
-        if (auto r = refused(kestrova::CheckSoftening(p.softening), fmt::format("--softening {}", p.softening))) {
-            return r;
+    const auto param = [&](std::string_view name) -> std::optional<Param> {
+        for (const Param p : info.ParamList()) {
+            if (kestrova_layers::Info(p).name == name) return p;
         }
+        return std::nullopt;
+    };
+    const auto valueOf = [&](std::string_view name) { return kestrova_layers::Value(request.params, *param(name)); };
+    for (const Param p : info.ParamList()) {
+        const std::string_view name = kestrova_layers::Info(p).name;
+        const table::Parameter* row = table::FindNumber(name);
+        if (p == Param::Channel || row == nullptr || !table::FrontRefuses(*row, valueOf(name))) continue;
+        return fmt::format("--{} {}: expected {}", name, valueOf(name), FrontExpectation(*row));
     }
-    return std::nullopt;
+    const table::Rule* rule =
+        table::FirstRefusal([&](std::string_view name) { return param(name).has_value(); }, valueOf);
+    if (rule == nullptr) return std::nullopt;
+    std::string options = fmt::format("--{} {}", rule->parameter, valueOf(rule->parameter));
+    if (!rule->other.empty()) options = fmt::format("--{} {} {}", rule->other, valueOf(rule->other), options);
+    return fmt::format("{}: {}", options, DescribeResult(rule->status));
 }
 
 // --from after the end of --to (a date alone ends with its day).
