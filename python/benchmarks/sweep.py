@@ -44,7 +44,7 @@ def main():
 
 def sweep_serial(prices, grid):
     from kestrova._sweep import assemble, grid_cells, run_cell
-    cells = grid_cells(grid)
+    cells = grid_cells(grid, "signals")
     options = dict(pair="EURUSD", threads=1, progress=False)
     return assemble("signals", prices, cells, [run_cell("signals", prices, c, options) for c in cells], "EURUSD",
                     list(grid))

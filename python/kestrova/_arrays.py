@@ -19,6 +19,7 @@ from collections import namedtuple
 import numpy as np
 
 from . import _native
+from ._checks import checked_scalar, parameter_help
 from ._errors import KestrovaError
 
 # What each series parameter of the export list is, by its name.
@@ -106,6 +107,7 @@ def _make(export):
 
     def function(*args, **kwargs):
         bound = signature.bind(*args, **kwargs)
+        passed = set(bound.arguments)
         bound.apply_defaults()
         given = {n: bound.arguments[snake_case(n)] for n in names if snake_case(n) in bound.arguments}
         arrays = {n: _as_input(snake_case(n), given[n]) for n in series_in}
@@ -115,6 +117,8 @@ def _make(export):
             v = given[n]
             if v is None:  # the whole of the arrays
                 v = {"start": 0, "end": length, "count": length, "bars": length}[n]
+            elif snake_case(n) in passed:
+                v = checked_scalar(export["name"], n, v)
             values[n] = int(v) if kind == "int32" else float(v)
         touched, start = _touched(values)
         if touched:
@@ -150,9 +154,11 @@ def _make(export):
     function.__qualname__ = function.__name__
     function.__module__ = "kestrova"
     function.result_type = Result
+    function.kinds = {snake_case(n): kind for kind, n in params}
     function.__signature__ = signature
     function.__doc__ = (f"{export['name']} (export {export['ordinal']}) on float64 arrays.\n\n"
-                        f"{export['doc']}\n\nReturns {Result.__name__}{Result._fields}.")
+                        f"{export['doc']}\n\nParameters:\n{parameter_help([n for _, n in scalars])}\n\n"
+                        f"Returns {Result.__name__}{Result._fields}.")
     return function
 
 

@@ -1,15 +1,20 @@
 """Prices as pandas DataFrames, and the cluster layers over them: the tool's
 readers and the tool's layer runs (the library's rolling exports), bound."""
 
+from __future__ import annotations
+
 import datetime
+import inspect
 import os
 import re
+import typing
 import warnings
 
 import numpy as np
 import pandas as pd
 
 from . import _native
+from ._checks import KINDS, checked_scalar, parameter_help
 from ._errors import InputError, KestrovaError, KestrovaWarning
 from ._prices import INVALID, checked_prices
 from ._rolling import RollingRun, describe
@@ -49,7 +54,7 @@ def _reading(read, *args):
     return _frame(times, values, PAIRS, source, note)
 
 
-def read_history(path, price="close", period=None):
+def read_history(path: str | os.PathLike, price: str = "close", period: str | None = None) -> pd.DataFrame:
     """The ten pairs from a folder of terminal history exports (one CSV per
     symbol, named after its pair with any broker prefix or suffix) or from a
     server folder of the terminal's own history (history/<server>, files
@@ -63,7 +68,7 @@ def read_history(path, price="close", period=None):
     return _reading(_native.load_prices, "", _path(path), price, period or "")
 
 
-def read_csv(path):
+def read_csv(path: str | os.PathLike | typing.IO) -> pd.DataFrame:
     """The ten pairs from a wide CSV (a bar time column and the ten pair
     columns, by header name), as the tool reads it: a path (`~` expanded)
     or a file-like object open for reading (text or bytes). Raises
@@ -76,18 +81,48 @@ def read_csv(path):
     return _reading(_native.load_prices, _path(path), "", "close", "")
 
 
-def builtin_prices():
+def builtin_prices() -> pd.DataFrame:
     """The daily prices shipped with the library (1999 to 2024), as the tool
     uses them when given no input."""
     return _reading(_native.load_prices, "", "", "close", "")
 
 
-def _layer_request(layer, pair, params):
+# Every layer parameter but the pair's channel, in the layer table's order.
+LAYER_PARAMETERS = tuple(dict.fromkeys(p for info in LAYERS.values() for p in info["params"] if p != "channel"))
+
+
+def layer_parameters(function):
+    """`function`'s signature with the layer parameters, keyword-only with
+    the table's defaults, in place of its **parameters."""
+    signature = inspect.signature(function)
+    items = [p for p in signature.parameters.values() if p.kind is not inspect.Parameter.VAR_KEYWORD]
+    at = next(k for k, p in enumerate(items) if p.kind is inspect.Parameter.KEYWORD_ONLY)
+    defaults = _native.defaults()
+    added = [inspect.Parameter(name, inspect.Parameter.KEYWORD_ONLY, default=defaults[name],
+                               annotation={"int32": "int", "double": "float"}[KINDS[name]])
+             for name in LAYER_PARAMETERS]
+    function.__signature__ = signature.replace(parameters=items[:at] + added + items[at:])
+    function.__doc__ += ("\n\n    Layer parameters (each layer takes those of its own):\n" +
+                         parameter_help(LAYER_PARAMETERS))
+    return function
+
+
+def _layer_request(layer, pair, params, where="rolling"):
+    """The parameters of a layer call, from those given (None: the
+    default): refused with a TypeError for a parameter the layer does not
+    take, checked by the parameter table, then by the layer's own checks."""
     if layer not in LAYERS:
         raise ValueError(f"layer must be one of {', '.join(LAYERS)}, not {layer!r}")
     info = LAYERS[layer]
+    takes = [p for p in info["params"] if p != "channel"]
+    for name in params:
+        if name not in takes:
+            if name in LAYER_PARAMETERS:
+                raise TypeError(f"{where}(): the {layer} layer takes no {name} (it takes {', '.join(takes)})")
+            raise TypeError(f"{where}() got an unexpected keyword argument {name!r}")
     values = dict(_native.defaults())
-    values.update({k: v for k, v in params.items() if v is not None})
+    export = info["export"]
+    values.update({k: checked_scalar(export, k, v) for k, v in params.items() if v is not None})
     if info["takes_pair"]:
         if pair is None:
             raise ValueError(f"the {layer} layer needs a pair (one of {', '.join(PAIRS)})")
@@ -97,8 +132,6 @@ def _layer_request(layer, pair, params):
         values["channel"] = found + 1
     elif pair is not None:
         raise ValueError(f"the {layer} layer takes no pair")
-    values["count"] = int(values["count"])
-    values["mode"] = int(values["mode"])
     status = _native.check_layer(layer, values)
     if status:
         raise KestrovaError(status, _native.meaning(status),
@@ -171,8 +204,11 @@ def _labelled(frame, layer, values, prices, checked, invalid):
     return frame
 
 
-def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping=None, shift=None, scale=None,
-            softening=None, threads=None, start=None, end=None, invalid="refuse", errors="raise", progress=None):
+@layer_parameters
+def rolling(layer: str, prices: pd.DataFrame, pair: str | None = None, *, threads: int | None = None,
+            start: str | datetime.date | pd.Timestamp | None = None,
+            end: str | datetime.date | pd.Timestamp | None = None, invalid: str = "refuse", errors: str = "raise",
+            progress: bool | None = None, **parameters) -> pd.DataFrame:
     """The rolling history of a cluster layer ("raw", "nd", "pair", "family",
     "signals"): for every bar from the count-th on (and from `start`, up to
     `end`, when given; a date alone is the whole day), the layer over the
@@ -195,9 +231,10 @@ def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping
     and warns once (KestrovaWarning). progress=True shows a counter on
     standard error (by default shown in a terminal or notebook once a run
     takes a few seconds). Ctrl-C stops a run within about a second."""
-    values = _layer_request(layer, pair, dict(count=count, mode=mode, width=width, damping=damping, shift=shift,
-                                              scale=scale, softening=softening))
+    values = _layer_request(layer, pair, parameters, "rolling")
     _check_errors(errors)
+    if threads is not None:
+        threads = checked_scalar("rolling", "threads", threads)
     checked = checked_prices(prices, invalid)
     index = checked.index
     last = _last_at_or_before(index, end, "end") if end is not None else len(index) - 1
@@ -218,15 +255,16 @@ def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping
     return _labelled(frame, layer, values, prices, checked, invalid)
 
 
-def window(layer, prices, pair=None, count=None, mode=None, width=None, damping=None, shift=None, scale=None,
-           softening=None, to=None, invalid="refuse", errors="raise"):
+@layer_parameters
+def window(layer: str, prices: pd.DataFrame, pair: str | None = None, *,
+           to: str | datetime.date | pd.Timestamp | None = None, invalid: str = "refuse", errors: str = "raise",
+           **parameters) -> pd.DataFrame:
     """One call of a layer over the last `count` bars (or those ending at the
     bar at or before `to`; a date alone is the whole day): every value of
     that window, as the layer returns it on that bar. Same parameters,
     checks and columns as rolling(); with errors="nan" a failing window
     gives NaN rows and a warning."""
-    values = _layer_request(layer, pair, dict(count=count, mode=mode, width=width, damping=damping, shift=shift,
-                                              scale=scale, softening=softening))
+    values = _layer_request(layer, pair, parameters, "window")
     _check_errors(errors)
     checked = checked_prices(prices, invalid)
     index = checked.index

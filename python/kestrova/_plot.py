@@ -1,6 +1,9 @@
 """Charts of layer outputs and prices with matplotlib, when it is installed."""
 
+from __future__ import annotations
+
 import os
+import typing
 
 import pandas as pd
 
@@ -32,7 +35,8 @@ def _panel_axes(ax, columns):
     return axes
 
 
-def plot(frame, columns=None, title=None, ax=None, path=None, panels=False):
+def plot(frame: pd.DataFrame | pd.Series, columns: typing.Sequence[str] | None = None, title: str | None = None,
+         ax: typing.Any = None, path: str | os.PathLike | None = None, panels: bool = False) -> typing.Any:
     """Draws the columns of `frame` (a DataFrame, all columns or those
     named, or a Series) over its time index: on one set of axes, or with
     panels=True one panel per column on a shared time axis. `ax` is the

@@ -65,7 +65,9 @@ class RollingRun:
 
     def _call(self, arrays, outputs, bars, first, threads):
         try:
-            self.function(*arrays, bars=bars, first=first, threads=threads, out=outputs, **self.params)
+            # threads 0 (one per processor) is the export's default, not a count to check
+            chosen = {"threads": threads} if threads else {}
+            self.function(*arrays, bars=bars, first=first, out=outputs, **chosen, **self.params)
             return 0.0
         except KestrovaError as e:
             return e.code

@@ -1,9 +1,12 @@
 """Parameter sweeps: one layer's rolling history for every cell of a grid
 of parameters, on all cores, each cell failing on its own."""
 
+from __future__ import annotations
+
 import itertools
 import multiprocessing
 import os
+import typing
 import warnings
 from functools import partial
 
@@ -14,12 +17,8 @@ from ._frames import LAYERS, PAIRS, rolling
 from ._prices import checked_prices
 from ._progress import Progress
 
-# What a grid may vary: the layer parameters and the pair.
-SWEPT = ("pair", "count", "mode", "width", "damping", "shift", "scale", "softening")
-
-
-def grid_cells(grid):
-    """The cells of a grid, each a dict of parameters, in order: a dict of
+def grid_cells(grid, layer):
+    """The cells of a layer's grid, each a dict of parameters, in order: a dict of
     lists gives every combination (the last key varying fastest), a list of
     dicts its own dicts."""
     if isinstance(grid, dict):
@@ -30,10 +29,14 @@ def grid_cells(grid):
         cells = [dict(zip(keys, values)) for values in itertools.product(*(list(grid[k]) for k in keys))]
     else:
         cells = [dict(cell) for cell in grid]
+    if layer not in LAYERS:
+        raise ValueError(f"layer must be one of {', '.join(LAYERS)}, not {layer!r}")
+    # What a grid may vary: the layer's parameters and the pair.
+    takes = ["pair"] + [p for p in LAYERS[layer]["params"] if p != "channel"]
     for cell in cells:
         for key in cell:
-            if key not in SWEPT:
-                raise TypeError(f"sweep() cannot vary {key!r}: the grid takes {', '.join(SWEPT)}")
+            if key not in takes:
+                raise TypeError(f"sweep() cannot vary {key!r}: the {layer} layer's grid takes {', '.join(takes)}")
     if not cells:
         raise ValueError("the grid has no cells")
     return cells
@@ -115,8 +118,11 @@ def assemble(layer, prices, cells, results, pair, levels):
     return result
 
 
-def sweep(layer, prices, grid, pair=None, start=None, end=None, invalid="refuse", errors="raise",
-          processes=None, client=None, progress=None):
+def sweep(layer: str, prices: pd.DataFrame,
+          grid: dict[str, typing.Sequence[typing.Any]] | typing.Sequence[dict[str, typing.Any]],
+          pair: str | None = None, start: typing.Any = None, end: typing.Any = None, invalid: str = "refuse",
+          errors: str = "raise", processes: int | None = None, client: typing.Any = None,
+          progress: bool | None = None) -> pd.DataFrame:
     """The rolling history of `layer` for every cell of `grid` (a dict of
     lists of parameter values, or a list of dicts; the parameters of
     rolling() and the pair), as one DataFrame: the columns are indexed by
@@ -129,7 +135,7 @@ def sweep(layer, prices, grid, pair=None, start=None, end=None, invalid="refuse"
     (default: one per core, one library thread each; 1 runs them here with
     the library's threads), or with `client` (a dask.distributed Client) on
     its cluster. Every cell's values are bit for bit those of rolling()."""
-    cells = grid_cells(grid)
+    cells = grid_cells(grid, layer)
     checked_prices(prices, invalid)  # bad prices are every cell's error: refused here, once
     levels = list(dict.fromkeys(key for cell in cells for key in cell))
     options = dict(pair=pair, start=start, end=end, invalid=invalid, errors=errors)

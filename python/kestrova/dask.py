@@ -5,6 +5,10 @@ Needs dask and distributed (Debian: python3-dask, python3-distributed),
 imported only when this module is. Every worker needs the kestrova
 package installed and the data where it can read it."""
 
+from __future__ import annotations
+
+import typing
+
 try:
     import dask.dataframe as dd
     from dask import delayed
@@ -13,7 +17,7 @@ except ImportError as e:  # pragma: no cover - depends on the installation
 
 import pandas as pd
 
-from ._frames import _columns, _layer_request, rolling as _rolling
+from ._frames import _columns, _layer_request, layer_parameters, rolling as _rolling
 from ._prices import bad_prices, checked_prices, pair_columns
 from ._progress import Progress
 from ._sweep import longest_first, run_cell
@@ -49,8 +53,9 @@ def _partition(layer, context, part, pair, params, invalid, errors):
     return result
 
 
-def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping=None, shift=None, scale=None,
-            softening=None, threads=1, invalid="refuse", errors="raise"):
+@layer_parameters
+def rolling(layer: str, prices: dd.DataFrame, pair: str | None = None, *, threads: int = 1, invalid: str = "refuse",
+            errors: str = "raise", **parameters) -> dd.DataFrame:
     """kestrova.rolling on a Dask DataFrame partitioned by time (increasing
     bar times across partitions): each partition is computed where it lies,
     with the count - 1 complete bars before it (with invalid="gap", bars on
@@ -58,11 +63,8 @@ def rolling(layer, prices, pair=None, count=None, mode=None, width=None, damping
     bit kestrova.rolling's on the whole frame, whatever the partitioning. A
     lazy Dask DataFrame of the same columns; `threads` per task (default 1:
     Dask runs the partitions side by side)."""
-    params = dict(count=count, mode=mode, width=width, damping=damping, shift=shift, scale=scale,
-                  softening=softening)
-    values = _layer_request(layer, pair, params)  # refused here, before any task runs
-    params = {k: v for k, v in params.items() if v is not None}
-    params["threads"] = threads
+    values = _layer_request(layer, pair, parameters, "kestrova.dask.rolling")  # refused before any task is made
+    params = dict({k: v for k, v in parameters.items() if v is not None}, threads=threads)
     context_bars = values["count"] - 1
     parts = prices.to_delayed()
     outputs, before = [], None
@@ -100,7 +102,7 @@ def run_cells(client, layer, prices, cells, options, progress=None):
     return results
 
 
-def sweep(layer, prices, grid, client, **options):
+def sweep(layer: str, prices: pd.DataFrame, grid: typing.Any, client: typing.Any, **options) -> pd.DataFrame:
     """kestrova.sweep on the cluster of `client` (a dask.distributed
     Client)."""
     from ._sweep import sweep as _sweep
