@@ -23,6 +23,8 @@ case $command in
   test)
     venv=$build/python-venv
     [ -x "$venv/bin/python" ] || "$python" -m venv --system-site-packages "$venv"
+    # setuptools' build folder would carry files deleted from the sources into the package.
+    rm -rf python/build
     "$venv/bin/pip" install -q --no-build-isolation --no-deps --force-reinstall ./python
     # From the repository's top, so that python/kestrova (the sources) does
     # not shadow the installed package.

@@ -40,21 +40,29 @@ def _path(path):
     return os.path.expanduser(os.fspath(path))
 
 
+# The tool's options the readers' messages name, and what they are here.
+_OPTION_WORDS = (("--period", "period="), ("--history reads", "read_history reads"))
+
+
 def _python_words(error):
-    """The readers' message with the tool's option names as this package's
-    arguments."""
-    return InputError(str(error).replace("--period", "period="))
+    """The readers' message with the tool's options as this package's
+    arguments and functions."""
+    message = str(error)
+    for option, words in _OPTION_WORDS:
+        message = message.replace(option, words)
+    return InputError(message)
 
 
-def _reading(read, *args):
+def _reading(csv="", history="", price="close", period=None, invalid="refuse", text=None):
     try:
-        times, values, source, note = read(*args)
+        times, values, source, note = _native.load_prices(csv, history, price, period or "", invalid, text)
     except InputError as e:
         raise _python_words(e) from None
     return _frame(times, values, PAIRS, source, note)
 
 
-def read_history(path: str | os.PathLike, price: str = "close", period: str | None = None) -> pd.DataFrame:
+def read_history(path: str | os.PathLike, price: str = "close", period: str | None = None,
+                 invalid: str = "refuse") -> pd.DataFrame:
     """The ten pairs from a folder of terminal history exports (one CSV per
     symbol, named after its pair with any broker prefix or suffix) or from a
     server folder of the terminal's own history (history/<server>, files
@@ -64,27 +72,30 @@ def read_history(path: str | os.PathLike, price: str = "close", period: str | No
     that timeframe (a .hst file's header states it). The DataFrame has a
     DatetimeIndex and the columns EURUSD ... CHFJPY; attrs["note"] says what
     was read and dropped. Raises InputError naming the file, line and column
-    (or byte) of bad input."""
-    return _reading(_native.load_prices, "", _path(path), price, period or "")
+    (or byte) of bad input; with invalid="gap" a bar with a bad price (not a
+    positive finite number, or an open or close outside its [low, high]) is
+    instead left out as a bar that pair lacks, named in the note."""
+    return _reading(history=_path(path), price=price, period=period, invalid=invalid)
 
 
-def read_csv(path: str | os.PathLike | typing.IO) -> pd.DataFrame:
+def read_csv(path: str | os.PathLike | typing.IO, invalid: str = "refuse") -> pd.DataFrame:
     """The ten pairs from a wide CSV (a bar time column and the ten pair
     columns, by header name), as the tool reads it: a path (`~` expanded)
     or a file-like object open for reading (text or bytes). Raises
-    InputError naming the line and column of bad input."""
+    InputError naming the line and column of bad input; with invalid="gap"
+    a bar with a price that is not a positive finite number is left out,
+    named in attrs["note"]."""
     if hasattr(path, "read"):
         text = path.read()
-        if isinstance(text, bytes):
-            text = text.decode("utf-8")
-        return _reading(_native.read_wide_csv, text, str(getattr(path, "name", "<stream>")))
-    return _reading(_native.load_prices, _path(path), "", "close", "")
+        return _reading(csv=str(getattr(path, "name", "<stream>")), invalid=invalid,
+                        text=text if isinstance(text, bytes) else text.encode("utf-8"))
+    return _reading(csv=_path(path), invalid=invalid)
 
 
 def builtin_prices() -> pd.DataFrame:
     """The daily prices shipped with the library (1999 to 2024), as the tool
     uses them when given no input."""
-    return _reading(_native.load_prices, "", "", "close", "")
+    return _reading()
 
 
 # Every layer parameter but the pair's channel, in the layer table's order.

@@ -13,10 +13,9 @@ INVALID = ("refuse", "gap")
 
 
 def bad_prices(values):
-    """Where `values` (an array of prices) holds no usable price: not a
-    positive finite number, the readers' rule for a price."""
-    values = np.asarray(values, dtype=np.float64)
-    return ~(np.isfinite(values) & (values > 0.0))
+    """Where `values` (an array of prices) holds a price the readers would
+    not take (not a positive finite number): their own rule."""
+    return _native.unusable_prices(np.asarray(values, dtype=np.float64))
 
 
 class CheckedPrices:

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "abi/positional_call.h"
 #include "abi/statuses.h"
 #include "abi/validate.h"
+#include "cli/bar_prices.h"
 #include "cli/history_folder.h"
 #include "cli/input.h"
 #include "cli/rolling.h"
@@ -221,11 +223,14 @@ py::tuple PricesToPython(const PriceTable& t, const std::string& note) {
     return py::make_tuple(times, prices, t.source, note);
 }
 
+// The tool's input: a wide CSV (its path, or with `text` its contents named
+// `csv`), a folder of history exports, or with neither the built-in prices.
 py::tuple LoadPrices(const std::string& csv, const std::string& history, const std::string& price,
-                     const std::string& period) {
+                     const std::string& period, const std::string& invalid, const std::optional<std::string>& text) {
     kestrova_cli::InputOptions options;
     options.csv = csv;
     options.history = history;
+    if (text) options.csvText = *text;
     bool known = false;
     for (const auto& [name, field] : kestrova_cli::kPriceFields)
         if (name == price) options.price = field, known = true;
@@ -234,6 +239,9 @@ py::tuple LoadPrices(const std::string& csv, const std::string& history, const s
         options.period = kestrova_cli::ParsePeriod(period);
         if (!options.period) throw py::value_error("unknown period '" + period + "': " + kestrova_cli::PeriodList());
     }
+    if (invalid != "refuse" && invalid != "gap")
+        throw py::value_error("invalid must be 'refuse' or 'gap', not '" + invalid + "'");
+    options.invalid = invalid == "gap" ? kestrova_cli::InvalidPrices::Gap : kestrova_cli::InvalidPrices::Refuse;
     std::string note;
     PriceTable table;
     {
@@ -241,6 +249,17 @@ py::tuple LoadPrices(const std::string& csv, const std::string& history, const s
         table = kestrova_cli::LoadPrices(options, note);
     }
     return PricesToPython(table, note);
+}
+
+// Where a bars x pairs array of prices holds a price the readers would not
+// take (their rule, CheckPrice): for frames given to the layers.
+py::array_t<bool> UnusablePrices(const py::array_t<double, py::array::c_style | py::array::forcecast>& prices) {
+    py::array_t<bool> unusable(prices.request().shape);
+    const double* in = prices.data();
+    bool* out = unusable.mutable_data();
+    for (py::ssize_t i = 0; i < prices.size(); ++i)
+        out[i] = kestrova_cli::CheckPrice(in[i]) != kestrova_cli::PriceFault::None;
+    return unusable;
 }
 
 PriceTable PricesFromPython(const py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>& times,
@@ -286,16 +305,6 @@ py::tuple RunWindow(const std::string& command, const py::dict& params,
     return py::make_tuple(true, run.table.names, values);
 }
 
-// A wide CSV's text as read_csv reads a file: for file-like objects.
-py::tuple ReadWideCsvText(const std::string& text, const std::string& name) {
-    PriceTable table;
-    {
-        py::gil_scoped_release unlocked;
-        table = kestrova_cli::ReadWideCsv(text, name);
-    }
-    return PricesToPython(table, kestrova_cli::DescribeSpan(table));
-}
-
 // The pair a price column's name stands for, as the readers match names: the
 // wide CSV's header rule ("EURUSD", "eur/usd", any case), else a broker's
 // symbol ("EURUSDm", "gbpusd.pro"). -1 for none, -2 for a name with two.
@@ -316,11 +325,12 @@ PYBIND11_MODULE(_native, m) {
     m.def("layers", &LayerList, "The cluster layers of the layer table");
     m.def("defaults", &Defaults, "The layer parameters' defaults (the tool's and the terminal kit's)");
     m.def("load_prices", &LoadPrices, py::arg("csv"), py::arg("history"), py::arg("price"), py::arg("period"),
+          py::arg("invalid"), py::arg("text"),
           "The tool's input: a wide CSV, a folder of history exports, or (both empty) the built-in prices");
     m.def("run_window", &RunWindow, py::arg("layer"), py::arg("params"), py::arg("prices"),
           "One layer call over all bars of prices (bars x 10): (True, names, values) or (False, result)");
-    m.def("read_wide_csv", &ReadWideCsvText, py::arg("text"), py::arg("name"),
-          "A wide CSV's text, read as the tool reads a file; `name` is used in messages");
+    m.def("unusable_prices", &UnusablePrices, py::arg("prices"),
+          "Where an array of prices holds one the readers would not take");
     m.def("column_pair", &ColumnPair, py::arg("name"),
           "The pair (0 ... 9) a price column's name stands for; -1 none, -2 two");
     m.def("describe", &kestrova_cli::DescribeResult, py::arg("result"),

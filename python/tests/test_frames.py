@@ -148,3 +148,42 @@ def test_paths_and_files_as_python_takes_them(tmp_path, monkeypatch):
     (tmp_path / "exports" / "H4_EURGBP.csv").write_bytes((HISTORY / "EURGBP.csv").read_bytes())
     with pytest.raises(kestrova.InputError, match=r"second file for EURGBP .*\(period= picks one\)$"):
         kestrova.read_history("~/exports")
+
+
+def with_field(line, field, value):
+    fields = line.split(",")
+    fields[field] = value
+    return ",".join(fields)
+
+
+def test_gap_leaves_out_the_same_bars_in_files_frames_and_the_tool(tmp_path, tool):
+    lines = (FIXTURES / "wide.csv").read_text().splitlines()
+    lines[9] = with_field(lines[9], 0, "0")      # USDJPY
+    lines[11] = with_field(lines[11], 1, "n/a")  # EURUSD
+    bad = tmp_path / "bad.csv"
+    bad.write_text("\n".join(lines) + "\n")
+    with pytest.raises(kestrova.InputError, match=f"{bad}:10:"):
+        kestrova.read_csv(bad)
+    gapped = kestrova.read_csv(bad, invalid="gap")
+    assert "USDJPY: 1 bar with a bad price left out" in gapped.attrs["note"]
+    expected = tool("nd", "--csv", bad, "--count", "30", "--invalid", "gap")
+    assert same_frame(kestrova.rolling("nd", gapped, count=30), expected)
+    # The same bars with bad prices in a frame.
+    frame = kestrova.read_csv(FIXTURES / "wide.csv")
+    frame.iloc[8, kestrova.PAIRS.index("USDJPY")] = 0.0
+    frame.iloc[10, kestrova.PAIRS.index("EURUSD")] = np.nan
+    assert same_frame(kestrova.rolling("nd", frame, count=30, invalid="gap"), expected)
+    # An export's close outside its bar's range.
+    history = tmp_path / "history"
+    history.mkdir()
+    for f in HISTORY.iterdir():
+        (history / f.name).write_bytes(f.read_bytes())
+    export = (history / "EURUSDm.csv").read_text().splitlines()
+    export[3] = with_field(export[3], 5, "1.6")
+    (history / "EURUSDm.csv").write_text("\n".join(export) + "\n")
+    with pytest.raises(kestrova.InputError, match="EURUSDm.csv:4:"):
+        kestrova.read_history(history)
+    assert same_frame(kestrova.rolling("nd", kestrova.read_history(history, invalid="gap"), count=20),
+                      tool("nd", "--history", history, "--count", "20", "--invalid", "gap"))
+    with pytest.raises(ValueError, match="invalid must be 'refuse' or 'gap'"):
+        kestrova.read_csv(bad, invalid="skip")

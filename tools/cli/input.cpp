@@ -25,8 +25,9 @@ PriceTable LoadPrices(const InputOptions& options, std::string& note) {
                            report.dropped == 0 ? "; " : "\n", dropped);
         return table;
     }
-    LineSource lines = options.csv.empty() ? LineSource(BuiltinPrices(), std::string(kBuiltinPricesName))
-                                           : LineSource::Open(options.csv);
+    LineSource lines = options.csvText  ? LineSource(*options.csvText, options.csv)
+                       : options.csv.empty() ? LineSource(BuiltinPrices(), std::string(kBuiltinPricesName))
+                                             : LineSource::Open(options.csv);
     PriceTable table = ReadWideCsv(lines, options.invalid, report);
     note = fmt::format("{}: {}", table.source, DescribeSpan(table));
     if (report.dropped > 0) {

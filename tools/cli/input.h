@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "history_folder.h"
 #include "price_table.h"
@@ -12,6 +13,9 @@ namespace kestrova_cli {
 
 struct InputOptions {
     std::string csv;      // a wide CSV file ("-": standard input)
+    // The wide CSV's text itself, read as the file `csv` names would be
+    // (for callers that hold it in memory).
+    std::optional<std::string_view> csvText;
     std::string history;  // a folder of history exports
     PriceField price = PriceField::Close;  // of a history export
     std::optional<Period> period;          // the timeframe of the history exports to read
