@@ -132,8 +132,7 @@ def _layer_request(layer, pair, params, where="rolling"):
                 raise TypeError(f"{where}(): the {layer} layer takes no {name} (it takes {', '.join(takes)})")
             raise TypeError(f"{where}() got an unexpected keyword argument {name!r}")
     values = dict(_native.defaults())
-    export = info["export"]
-    values.update({k: checked_scalar(export, k, v) for k, v in params.items() if v is not None})
+    values.update({k: checked_scalar(f"{where}()", k, v) for k, v in params.items() if v is not None})
     if info["takes_pair"]:
         if pair is None:
             raise ValueError(f"the {layer} layer needs a pair (one of {', '.join(PAIRS)})")
@@ -245,7 +244,7 @@ def rolling(layer: str, prices: pd.DataFrame, pair: str | None = None, *, thread
     values = _layer_request(layer, pair, parameters, "rolling")
     _check_errors(errors)
     if threads is not None:
-        threads = checked_scalar("rolling", "threads", threads)
+        threads = checked_scalar("rolling()", "threads", threads)
     checked = checked_prices(prices, invalid)
     index = checked.index
     last = _last_at_or_before(index, end, "end") if end is not None else len(index) - 1

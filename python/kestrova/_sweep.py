@@ -4,7 +4,9 @@ of parameters, on all cores, each cell failing on its own."""
 from __future__ import annotations
 
 import itertools
+import math
 import multiprocessing
+import numbers
 import os
 import typing
 import warnings
@@ -56,15 +58,13 @@ def longest_first(cells):
     """The cells' positions, those with the longest windows first, so that
     the last cells to start are short and no worker is left with a long
     one at the end."""
-    count = _native.defaults()["count"]
-    return sorted(range(len(cells)), key=lambda k: -int(cell_count(cells[k], count)))
+    default = _native.defaults()["count"]
 
+    def count(cell):
+        value = cell.get("count", default)
+        return value if isinstance(value, numbers.Real) and math.isfinite(value) else default
 
-def cell_count(cell, default):
-    try:
-        return int(cell.get("count", default))
-    except (TypeError, ValueError):
-        return default
+    return sorted(range(len(cells)), key=lambda k: -count(cells[k]))
 
 
 def run_cell(layer, prices, cell, options):

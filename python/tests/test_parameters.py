@@ -10,6 +10,7 @@ import numpy as np
 import pytest
 
 import kestrova
+import kestrova.dask
 from kestrova import _stubs
 from conftest import same_bits
 
@@ -22,7 +23,7 @@ REFUSED = [
      r"rolling\(\): the raw layer takes no shift \(it takes count, mode, width, damping\)"),
     (lambda: kestrova.window("nd", PRICES, softening=0.2), TypeError, "the nd layer takes no softening"),
     (lambda: kestrova.rolling("nd", PRICES, colour=1), TypeError, "unexpected keyword argument 'colour'"),
-    (lambda: kestrova.rolling("nd", PRICES, mode=0.5), TypeError, "mode must be a whole number, not 0.5"),
+    (lambda: kestrova.rolling("nd", PRICES, mode=0.5), TypeError, r"rolling\(\): mode must be a whole number, not 0.5"),
     (lambda: kestrova.rolling("nd", PRICES, count="100"), TypeError,
      r"count must be a whole number, 10 \.\.\. 750, not '100'"),
     (lambda: kestrova.rolling("nd", PRICES, count=2 ** 40), ValueError,
@@ -34,6 +35,8 @@ REFUSED = [
     (lambda: kestrova.smoothing(X, count="40"), TypeError, "GetSmoothing: count must be a whole number"),
     (lambda: kestrova.norm_range(X, 1.0, float("nan")), ValueError, "NormRange: bottom=nan must be a finite number"),
     (lambda: kestrova.first_deriv(X, end=40.5), TypeError, "GetFirstDeriv: end must be a whole number"),
+    (lambda: kestrova.dask.rolling("nd", None, count=5.5), TypeError,
+     r"kestrova.dask.rolling\(\): count must be a whole number"),
     (lambda: kestrova.sweep("raw", PRICES, {"shift": [1.0]}), TypeError,
      "cannot vary 'shift': the raw layer's grid takes pair, count, mode, width, damping"),
 ]

@@ -67,8 +67,8 @@ def test_a_grid_may_list_its_cells_and_vary_the_pair():
     assert list(swept["usdjpy"][50].columns) == ["USDJPY", "USD", "JPY", "energy"]
     assert list(swept.attrs["errors"]) == [("XAUUSD", 100)] and "unknown pair" in swept.attrs["errors"][("XAUUSD",
                                                                                                           100)]
-    nan = kestrova.sweep("raw", PRICES, {"width": [1.0, float("nan")]}, processes=1)
-    assert nan.shape == (401, 10) and nan.iloc[:, 5:].isna().all().all() and len(nan.attrs["errors"]) == 1
+    nan = kestrova.sweep("raw", PRICES, {"width": [1.0, float("nan")], "count": [100, float("inf")]}, processes=2)
+    assert nan.shape == (401, 20) and nan.iloc[:, 5:].isna().all().all() and len(nan.attrs["errors"]) == 3
     with pytest.raises(TypeError, match="cannot vary 'threads'"):
         kestrova.sweep("nd", PRICES, {"threads": [1, 2]})
     with pytest.raises(TypeError, match=r"grid\['count'\] must be a list"):
