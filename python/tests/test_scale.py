@@ -11,6 +11,7 @@ import numpy as np
 import pytest
 
 import kestrova
+from kestrova import _progress
 from conftest import same_bits
 
 PRICES = kestrova.builtin_prices().tail(500)
@@ -78,13 +79,19 @@ def test_a_grid_may_list_its_cells_and_vary_the_pair():
                        {"count": [50]})
 
 
-def test_progress_shows_a_counter_that_ends_at_the_total(capfd):
+def test_progress_shows_a_counter_that_ends_at_the_total(capfd, monkeypatch):
     kestrova.rolling("raw", PRICES, count=50, progress=True)
     kestrova.sweep("raw", PRICES, {"count": [40, 50]}, processes=1, progress=True)
     err = capfd.readouterr().err
     assert "GetRawClusterIndexes: 451 of 451 windows (100%)\n" in err and "sweep: 2 of 2 cells (100%)\n" in err
     kestrova.rolling("raw", PRICES, count=50, progress=False)
     assert capfd.readouterr().err == ""
+    # By default: only where someone watches, and only for long runs.
+    monkeypatch.setattr(_progress, "QUIET_SECONDS", 0.0)
+    for watched, shown in ((False, False), (True, True)):
+        monkeypatch.setattr(_progress, "_interactive", lambda: watched)
+        kestrova.rolling("raw", PRICES, count=50)
+        assert ("451 of 451 windows" in capfd.readouterr().err) == shown
 
 
 CHILD = textwrap.dedent("""
