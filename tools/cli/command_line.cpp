@@ -26,8 +26,8 @@ namespace kestrova_cli {
 namespace {
 
 // The parameter table's bounds of the rolling history's threads.
-constexpr int kMinThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMin);
-constexpr int kMaxThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMax);
+const int kMinThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMin);
+const int kMaxThreads = static_cast<int>(kestrova_parameters::FindNumber("threads")->frontMax);
 
 // `inner` with its message replaced by "unknown WHAT 'TEXT': expected one of LIST".
 CLI::Validator Named(CLI::Validator inner, std::string what, std::string list) {
