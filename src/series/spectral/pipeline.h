@@ -1,12 +1,10 @@
 // The fast spectral stage, written once for any vector width. Included only
 // by the instruction-set files, each of which first defines
 // KESTROVA_SIMD_TARGET (the function attribute that enables its
-// instructions) and a traits class Isa with
-//   Vec, kLanes (doubles per Vec, dividing kRowBlock and kPanelWidth),
-//   kGroup and kInverseGroup (series swept together in the forward and in
-//   the inverse transform, at least 1), Zero, Load, Store,
-//   Broadcast, Mul, Add (IEEE double lanes, unaligned memory) and
-//   Transpose (a kLanes x kLanes block of Vecs, rows to columns).
+// instructions) and a traits class Isa: one of maths/simd_*.h (Vec, kLanes
+// dividing kRowBlock and kPanelWidth, Zero, Load, Store, Broadcast, Mul,
+// Add, Transpose) with kGroup and kInverseGroup (series swept together in
+// the forward and in the inverse transform, at least 1).
 // Everything here is in an unnamed namespace: each instruction set gets its
 // own copy.
 //
@@ -31,6 +29,8 @@
 #error "define KESTROVA_SIMD_TARGET and the Isa traits before including this file"
 #endif
 
+#include <xmmintrin.h>
+
 #include <type_traits>
 
 #include "series/spectral/kernel.h"
@@ -47,15 +47,25 @@ KESTROVA_SIMD_TARGET inline double InverseCoefficient(const SpectralJob& job, in
     return job.factors.Weight(k) * weighted;
 }
 
+// How far ahead of the forward sweep the table's rows are asked for (8 KiB).
+// Without it a cold call waits on memory for every row: the processor's own
+// prefetchers do not reach far enough ahead. docs/performance.md gives the
+// measurements behind the distance; a build with -DKESTROVA_PREFETCH_ROWS=N
+// measures another.
+#ifndef KESTROVA_PREFETCH_ROWS
+#define KESTROVA_PREFETCH_ROWS 128
+#endif
+constexpr int kPrefetchRows = KESTROVA_PREFETCH_ROWS;
+
 // What a pass keeps for each of its series: the forward sums of the
 // current panel, its coefficients (each broadcast to every lane) and the
 // inverse sums of the block of rows that straddles n (the others go to the
 // caller's arrays).
 template <class Isa>
 struct PassState {
-    alignas(32) double forwardSums[kSeriesPerPass][kPanelWidth];
+    alignas(64) double forwardSums[kSeriesPerPass][kPanelWidth];
     typename Isa::Vec coefficients[kSeriesPerPass][kPanelWidth];
-    alignas(32) double tails[kSeriesPerPass][kRowBlock];
+    alignas(64) double tails[kSeriesPerPass][kRowBlock];
 };
 
 // G series of a pass, from series `first` on. Lanes are coefficients in the
@@ -91,8 +101,11 @@ public:
 
     // Rows [begin, end) of a sweep; end is a multiple of kStepRows or n.
     // The forward sums carry on from the chunk before (from +0.0 at row 0).
+    // `prefetch`: the sweep is the first of its chunk to read the forward
+    // panel, so it asks for the rows kPrefetchRows ahead.
     template <bool kForward, bool kInverse>
-    KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel, int begin, int end) const {
+    KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel, int begin, int end,
+                                    bool prefetch = true) const {
         const double* fp = t_.Panel(forwardPanel);
         const double* ip = t_.Panel(inversePanel);
         // The arrays in locals, so that the rows' loops keep them in
@@ -112,7 +125,10 @@ public:
         const int blocksEnd = end < wholeBlocks_ ? end : wholeBlocks_;
         int j = begin;
         for (; j + kStepRows <= blocksEnd; j += kStepRows) {
-            if constexpr (kForward) ForwardRows<kStepRows>(arrays, fp, j, acc);
+            if constexpr (kForward) {
+                if (prefetch) Prefetch<kStepRows>(fp, j);
+                ForwardRows<kStepRows>(arrays, fp, j, acc);
+            }
             if constexpr (kInverse) {
 #pragma GCC unroll 8
                 for (int b = 0; b < kStepRows; b += kLanes) InverseBlock<false>(arrays, ip, j + b);
@@ -150,6 +166,16 @@ private:
         const double* series[G];
         double* sums[G];
     };
+
+    // One row is one cache line, and every line needs its own prefetch
+    // (one for every second line left the cold calls as slow as none). The
+    // address may lie past the table's end: a prefetch never faults.
+    template <int kRows>
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET static void Prefetch(const double* panel, int j) {
+#pragma GCC unroll 16
+        for (int r = 0; r < kRows; ++r)
+            _mm_prefetch(reinterpret_cast<const char*>(panel + (j + r + kPrefetchRows) * kPanelWidth), _MM_HINT_T0);
+    }
 
     template <int kRows>
     [[gnu::always_inline]] KESTROVA_SIMD_TARGET void ForwardRows(const Arrays& arrays, const double* panel, int j,
@@ -204,7 +230,7 @@ private:
                     // taking turns at each column: left alone, the compiler
                     // lays out each series' terms of the block one after the
                     // other, additions that wait on each other.
-                    if constexpr (G > 1) asm volatile("" : "+x"(sum[s]));
+                    if constexpr (G > 1) asm volatile("" : "+v"(sum[s]));
                 }
         }
 #pragma GCC unroll 16
@@ -269,7 +295,7 @@ KESTROVA_SIMD_TARGET void FilterPass(const SpectralJob& job, double* const* seri
             groups(kMax, [&](int first, int size) {
                 WithGroupOf<Isa, kMax>(size, [&](auto g) {
                     Group<Isa, decltype(g)::value>(job, series, job.sums, state, first)
-                        .template Sweep<kForward, kInverse>(forwardPanel, inversePanel, begin, end);
+                        .template Sweep<kForward, kInverse>(forwardPanel, inversePanel, begin, end, first == 0);
                 });
             });
         }
