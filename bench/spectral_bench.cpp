@@ -117,41 +117,51 @@ double MedianTime(int calls, Prepare prepare, Call call) {
 // multiplication.
 template <class V>
 void Opaque(V& v) {
-    asm volatile("" : "+x"(v));
+    asm volatile("" : "+v"(v));
 }
 
-// Six multiply and six add chains: enough independent work to keep every
-// multiplier and adder of the core busy. GCC's vector operators, so that
-// one body serves both instruction sets.
+// Eight multiply and eight add chains: enough independent work to keep
+// every multiplier and adder of the core busy for their whole latency (four
+// pipes of three or four cycles; twelve chains reached 70 % of the peak on
+// a Zen 5 core). GCC's vector operators, so that one body serves every
+// instruction set.
 #define KESTROVA_BENCH_CHAINS(V, lanes)                                                              \
     V one, step;                                                                                     \
     for (int l = 0; l < lanes; ++l) one[l] = 1.0, step[l] = 1e-300;                                  \
     Opaque(one);                                                                                     \
     Opaque(step);                                                                                    \
-    V m0 = one, m1 = one, m2 = one, m3 = one, m4 = one, m5 = one;                                    \
-    V a0 = step, a1 = step, a2 = step, a3 = step, a4 = step, a5 = step;                              \
+    V m0 = one, m1 = one, m2 = one, m3 = one, m4 = one, m5 = one, m6 = one, m7 = one;                \
+    V a0 = step, a1 = step, a2 = step, a3 = step, a4 = step, a5 = step, a6 = step, a7 = step;        \
     for (long r = 0; r < rounds; ++r) {                                                              \
-        m0 = m0 * one, m1 = m1 * one, m2 = m2 * one, m3 = m3 * one, m4 = m4 * one, m5 = m5 * one;    \
-        a0 = a0 + step, a1 = a1 + step, a2 = a2 + step, a3 = a3 + step, a4 = a4 + step, a5 = a5 + step; \
+        m0 = m0 * one, m1 = m1 * one, m2 = m2 * one, m3 = m3 * one;                                  \
+        m4 = m4 * one, m5 = m5 * one, m6 = m6 * one, m7 = m7 * one;                                  \
+        a0 = a0 + step, a1 = a1 + step, a2 = a2 + step, a3 = a3 + step;                              \
+        a4 = a4 + step, a5 = a5 + step, a6 = a6 + step, a7 = a7 + step;                              \
     }                                                                                                \
-    V all = ((m0 + m1) + (m2 + m3)) + ((m4 + m5) + ((a0 + a1) + ((a2 + a3) + (a4 + a5))));           \
+    V all = (((m0 + m1) + (m2 + m3)) + ((m4 + m5) + (m6 + m7))) +                                    \
+            (((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7)));                                     \
     Opaque(all);                                                                                     \
     return all[0];
 
+constexpr int kChains = 16;
+
+[[gnu::target("avx512f")]] double ChainsAvx512(long rounds) { KESTROVA_BENCH_CHAINS(__m512d, 8) }
 [[gnu::target("avx2")]] double ChainsAvx2(long rounds) { KESTROVA_BENCH_CHAINS(__m256d, 4) }
 double ChainsSse2(long rounds) { KESTROVA_BENCH_CHAINS(__m128d, 2) }
 
 // Floating-point operations per second of the chains on the instruction
 // set the fast path uses: the best of five runs.
 double PeakFlopsPerSecond() {
-    const bool avx2 = kestrova::ActiveSimdLevel() == kestrova::SimdLevel::kAvx2;
-    const int lanes = avx2 ? 4 : 2;
+    const kestrova::SimdLevel level = kestrova::ActiveSimdLevel();
+    const int lanes = level == kestrova::SimdLevel::kAvx512 ? 8 : level == kestrova::SimdLevel::kAvx2 ? 4 : 2;
     constexpr long kRounds = 20'000'000;
     double best = 0.0;
     for (int run = 0; run < 5; ++run) {
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(avx2 ? ChainsAvx2(kRounds) : ChainsSse2(kRounds));
-        best = std::max(best, 12.0 * lanes * static_cast<double>(kRounds) / Seconds(Clock::now() - start));
+        benchmark::DoNotOptimize(level == kestrova::SimdLevel::kAvx512 ? ChainsAvx512(kRounds)
+                                 : level == kestrova::SimdLevel::kAvx2 ? ChainsAvx2(kRounds)
+                                                                       : ChainsSse2(kRounds));
+        best = std::max(best, double{kChains} * lanes * static_cast<double>(kRounds) / Seconds(Clock::now() - start));
     }
     return best;
 }

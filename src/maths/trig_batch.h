@@ -1,11 +1,12 @@
-// The batch cosine with SSE2 and with AVX2 vectors: values[i] := Cos(values[i]),
-// the very bits of Cos either way. CosInPlace picks the one the processor
-// runs best; the AVX2 one only where the processor has AVX2.
+// The batch cosine at each instruction set: values[i] := Cos(values[i]),
+// the very bits of Cos at every level. CosInPlace picks the active level
+// (maths/simd_level.h); the others only where SimdLevelRuns says so.
 #pragma once
 
 namespace kestrova::maths {
 
 void CosInPlaceSse2(double* values, int count);
 void CosInPlaceAvx2(double* values, int count);
+void CosInPlaceAvx512(double* values, int count);
 
 }  // namespace kestrova::maths

@@ -1,5 +1,6 @@
 // The fast path of cos and sin for a group of lanes: a template over the
-// lane type L (one double, or SSE2 or AVX2 vectors side by side), so that
+// lane type L (one double, or two vectors of one instruction set side by
+// side), so that
 // the batch forms perform exactly the scalar operations, lane by lane.
 //
 // |x| = k pi/2 + r: Cody-Waite reduction with pi/2 in three parts, r as a
@@ -24,8 +25,8 @@
 #include "maths/slow_path.h"
 
 namespace kestrova::maths::trig {
-// Internal linkage: the AVX2 file compiles these for AVX2, and no copy of
-// its may stand in for another file's.
+// Internal linkage: each instruction set's file compiles these for its
+// instructions, and no copy of its may stand in for another file's.
 namespace {
 
 inline constexpr double kFastLimit = 0x1p20;  // |x| below: fast reduction (k < 2^20)
@@ -160,17 +161,16 @@ struct ScalarLanes {
     static V Xor(V a, V b) { return FromBits(Bits(a) ^ Bits(b)); }
 };
 
-// Two vector registers side by side, R naming the register type, its width
-// in doubles and its operations: lanes whose long chains of dependent
-// operations overlap.
+// Two vectors side by side, R one of the instruction sets of
+// maths/simd_*.h: lanes whose long chains of dependent operations overlap.
 template <class R>
 struct TwinLanes {
-    using Reg = typename R::Reg;
-    static constexpr int kWidth = R::kWidth;
+    using Reg = typename R::Vec;
+    static constexpr int kWidth = R::kLanes;
     static constexpr int kLanes = 2 * kWidth;
     struct V {
         Reg a, b;
-        V() : a(R::Set(0.0)), b(a) {}
+        V() : a(R::Zero()), b(a) {}
         V(Reg x, Reg y) : a(x), b(y) {}
         explicit V(double d) : a(R::Set(d)), b(a) {}
         friend V operator+(V x, V y) { return {R::Add(x.a, y.a), R::Add(x.b, y.b)}; }

@@ -311,7 +311,7 @@ void Check(const Call& c) {
     Outcome a, b;
     if (!RunOnce(c, 0x00, kestrova::SimdLevel::kSse2, a)) return;
     if (c.status != 0 && !(a.result == c.status)) Fail(c, "a refused call returned another result");
-    RunOnce(c, 0xFF, kestrova::SimdLevel::kAvx2, b);
+    RunOnce(c, 0xFF, kestrova::SimdLevel::kAvx512, b);  // else the best the processor has
     if (!SameValue(a.result, b.result))
         Fail(c, "the result depends on leftover stack contents or on the instruction set");
     for (std::size_t i = 0; i < a.series.size(); ++i) {

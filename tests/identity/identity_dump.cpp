@@ -7,14 +7,17 @@
 // control word must be what they were.
 //
 //   kestrova_identity_dump PRICES.csv OUTPUT [--set ci|full] [--mxcsr HEX] [--x87 HEX]
-//                          [--elements] [--compare REFERENCE]
+//                          [--elements] [--level sse2|avx2|avx512] [--compare REFERENCE]
 //
 // --mxcsr sets the caller's MXCSR around every call (default 1F80: the
 // power-on state with no flag raised); --x87 loads the x87 control word once
 // (0x27F: the 53-bit precision a host built with the Microsoft compiler
 // runs with). --compare then requires OUTPUT to equal the dump REFERENCE
-// and names the calls that differ. Exit status 1 when a call changed the
-// caller's state or a dump differs.
+// and names the calls that differ. --level states the instruction set the
+// environment variable KESTROVA_SIMD makes the library use: the program
+// checks that the variable says so and exits with status 77 (skipped) when
+// this processor or build lacks the level. Exit status 1 when a call
+// changed the caller's state or a dump differs.
 #include <xmmintrin.h>
 
 #include <cinttypes>
@@ -27,6 +30,7 @@
 
 #include "export_calls.h"
 #include "fixed_calls.h"
+#include "maths/simd_level.h"
 
 namespace {
 
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
     unsigned mxcsr = 0x1F80;
     bool elements = false;
     const char* reference = nullptr;
+    const char* level = nullptr;
     for (int i = 3; i < argc; ++i) {
         const std::string option = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -160,9 +165,24 @@ int main(int argc, char** argv) {
         else if (option == "--x87") LoadX87ControlWord(static_cast<unsigned>(std::strtoul(value, nullptr, 16))), ++i;
         else if (option == "--elements") elements = true;
         else if (option == "--compare" && i + 1 < argc) reference = argv[++i];
+        else if (option == "--level" && i + 1 < argc) level = argv[++i];
         else {
             std::fprintf(stderr, "unknown option '%s'\n", option.c_str());
             return 2;
+        }
+    }
+    if (level) {
+        const char* forced = std::getenv("KESTROVA_SIMD");
+        if (!forced || std::strcmp(forced, level) != 0) {
+            std::fprintf(stderr, "--level %s: KESTROVA_SIMD must be %s too\n", level, level);
+            return 2;
+        }
+        bool runs = false;
+        for (kestrova::SimdLevel l : kestrova::kSimdLevels)
+            if (std::strcmp(kestrova::SimdLevelName(l), level) == 0) runs = kestrova::SimdLevelRuns(l);
+        if (!runs) {
+            std::fprintf(stderr, "level %s: not on this processor or in this build; not tested\n", level);
+            return 77;
         }
     }
     const std::vector<CloseRow> closes = kestrova_test::ReadCloses(argv[1]);

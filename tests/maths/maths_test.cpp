@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "maths/cpu.h"
 #include "maths/maths.h"
+#include "maths/simd_level.h"
 #include "maths/trig_batch.h"
 #include "series/spectral/direct.h"
 #include "test_support.h"
@@ -116,7 +116,8 @@ TEST(Maths, BatchCosinesAreTheScalarOnes) {
     const double odd[] = {kNaN, kInf, -kInf, 0.0, -0.0, 0x1p-30, 1e300, -3.0, 0x1p20, 0x1.4a21913cd5772p+7};
     for (std::size_t i = 0; i < std::size(odd); ++i) values[37 * i + 5] = odd[i];
     std::vector<void (*)(double*, int)> forms = {kestrova::maths::CosInPlaceSse2, kestrova::maths::CosInPlace};
-    if (kestrova::CpuHasAvx2()) forms.push_back(kestrova::maths::CosInPlaceAvx2);
+    if (kestrova::SimdLevelRuns(kestrova::SimdLevel::kAvx2)) forms.push_back(kestrova::maths::CosInPlaceAvx2);
+    if (kestrova::SimdLevelRuns(kestrova::SimdLevel::kAvx512)) forms.push_back(kestrova::maths::CosInPlaceAvx512);
     for (auto form : forms)
         for (int count : {0, 1, 2, 3, 7, 8, 9, 17, static_cast<int>(values.size())}) {
             std::vector<double> got(values.begin(), values.begin() + count);

@@ -24,14 +24,13 @@ inline Series DirectSmoothing(Series s, int mode, double width, double damping) 
 }
 
 inline std::vector<kestrova::SimdLevel> AvailableLevels() {
-    std::vector<kestrova::SimdLevel> levels{kestrova::SimdLevel::kSse2};
-    if (kestrova::CpuHasAvx2()) levels.push_back(kestrova::SimdLevel::kAvx2);
+    std::vector<kestrova::SimdLevel> levels;
+    for (auto level : kestrova::kSimdLevels)
+        if (kestrova::SimdLevelRuns(level)) levels.push_back(level);
     return levels;
 }
 
-inline const char* Name(kestrova::SimdLevel level) {
-    return level == kestrova::SimdLevel::kAvx2 ? "AVX2" : "SSE2";
-}
+inline const char* Name(kestrova::SimdLevel level) { return kestrova::SimdLevelName(level); }
 
 // Makes the fast transforms use one instruction set while it lives.
 class ForcedLevel {

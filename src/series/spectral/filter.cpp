@@ -1,32 +1,10 @@
 #include "series/spectral/filter.h"
 
-#include <atomic>
-
 #include "series/spectral/kernel.h"
 #include "series/spectral/table.h"
 #include "series/spectral/weights.h"
 
 namespace kestrova {
-namespace {
-
-constexpr int kUnforced = -1;
-std::atomic<int> forcedLevel{kUnforced};
-
-}  // namespace
-
-SimdLevel ActiveSimdLevel() {
-    const int forced = forcedLevel.load(std::memory_order_relaxed);
-    if (forced != kUnforced) return static_cast<SimdLevel>(forced);
-    return CpuHasAvx2() ? SimdLevel::kAvx2 : SimdLevel::kSse2;
-}
-
-bool ForceSimdLevel(SimdLevel level) {
-    if (level == SimdLevel::kAvx2 && !CpuHasAvx2()) return false;
-    forcedLevel.store(static_cast<int>(level), std::memory_order_relaxed);
-    return true;
-}
-
-void UnforceSimdLevel() { forcedLevel.store(kUnforced, std::memory_order_relaxed); }
 
 bool FilterSpectrally(int count, double width, double damping, double* const* series, double* const* sums,
                       int seriesCount) {
@@ -39,10 +17,23 @@ bool FilterSpectrally(int count, double width, double damping, double* const* se
     if (!kept) SpectralWeightParts(count, width, damping, sinc, denominator);
     const SpectralJob job{&pinned.table(), DctFactors(count), kept ? kept.sinc() : sinc,
                           kept ? kept.denominator() : denominator, series, sums, seriesCount};
-    if (ActiveSimdLevel() == SimdLevel::kAvx2)
-        FilterSpectrallyAvx2(job);
-    else
-        FilterSpectrallySse2(job);
+    // A lone series takes AVX2's kernel at AVX-512 too: its one chain of
+    // forward sums per panel runs no faster in wider vectors, and cold it
+    // took 1.4 times AVX2's time (docs/performance.md).
+    switch (ActiveSimdLevel()) {
+        case SimdLevel::kAvx512:
+            if (seriesCount > 1) {
+                FilterSpectrallyAvx512(job);
+                break;
+            }
+            [[fallthrough]];
+        case SimdLevel::kAvx2:
+            FilterSpectrallyAvx2(job);
+            break;
+        case SimdLevel::kSse2:
+            FilterSpectrallySse2(job);
+            break;
+    }
     return true;
 }
 

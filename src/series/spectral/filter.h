@@ -1,24 +1,13 @@
 // The spectral stage of smoothing (DctForward, DctWeight, DctInverse) from a
 // cosine table, vectorised across coefficients, across rows and across
 // series, with every product and every sum the same double, formed in the
-// same order, as in the direct evaluation. The instruction set is chosen at
-// run time: AVX2 where the processor has it, SSE2 otherwise.
+// same order, as in the direct evaluation. The instruction set is the
+// active level of maths/simd_level.h, chosen at run time.
 #pragma once
 
-#include "maths/cpu.h"
+#include "maths/simd_level.h"
 
 namespace kestrova {
-
-enum class SimdLevel { kSse2, kAvx2 };
-
-// The instruction set the fast transforms use.
-SimdLevel ActiveSimdLevel();
-
-// For tests: makes the fast transforms use `level`; false, changing nothing,
-// when the processor lacks it. Results never depend on the level, so this
-// is safe while other threads smooth.
-bool ForceSimdLevel(SimdLevel level);
-void UnforceSimdLevel();
 
 // Series filtered in one pass over the table: the ten of a cluster call.
 inline constexpr int kSeriesPerPass = 10;

@@ -20,5 +20,6 @@ struct SpectralJob {
 
 void FilterSpectrallySse2(const SpectralJob& job);
 void FilterSpectrallyAvx2(const SpectralJob& job);
+void FilterSpectrallyAvx512(const SpectralJob& job);
 
 }  // namespace kestrova

@@ -100,17 +100,22 @@ void AdviseHugePages() {
 #endif
 }
 
-// Every entry is the direct transforms' own Cos(f.Argument(j, k)), a row of
-// the panel at a time.
+// Every entry is the direct transforms' own Cos(f.Argument(j, k)). A full
+// panel's rows below n are one run of arguments for the batch cosine, which
+// takes 16 lanes at a time at AVX-512; the last panel's partial rows go one
+// by one.
 void FillPanel(double* data, int n, int p) {
     const DctFactors f(n);
     const int rows = CosineTableRows(n);
-    double* entry = data + static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * kPanelWidth;
-    for (int j = 0; j < rows; ++j, entry += kPanelWidth) {
-        const int inside = j < n ? std::min(kPanelWidth, n - p * kPanelWidth) : 0;
-        for (int m = 0; m < kPanelWidth; ++m) entry[m] = m < inside ? f.Argument(j, p * kPanelWidth + m) : 0.0;
-        maths::CosInPlace(entry, inside);
-    }
+    const int inside = std::min(kPanelWidth, n - p * kPanelWidth);
+    double* panel = data + static_cast<std::size_t>(p) * static_cast<std::size_t>(rows) * kPanelWidth;
+    for (int j = 0; j < rows; ++j)
+        for (int m = 0; m < kPanelWidth; ++m)
+            panel[j * kPanelWidth + m] = j < n && m < inside ? f.Argument(j, p * kPanelWidth + m) : 0.0;
+    if (inside == kPanelWidth)
+        maths::CosInPlace(panel, n * kPanelWidth);
+    else
+        for (int j = 0; j < n; ++j) maths::CosInPlace(panel + j * kPanelWidth, inside);
 }
 
 // Fills panels of n's table until none is left to claim, as one of its

@@ -24,7 +24,8 @@
 namespace kestrova {
 
 inline constexpr int kPanelWidth = 8;
-inline constexpr int kRowBlock = 4;
+// Rows of an inverse block: the most doubles of a vector (AVX-512's eight).
+inline constexpr int kRowBlock = 8;
 // Rows of the table for the largest n.
 inline constexpr int kMaxTableRows = (kMaxBars + kRowBlock - 1) / kRowBlock * kRowBlock;
 
