@@ -93,13 +93,14 @@ def checked_prices(prices, invalid="refuse", name="prices"):
             arrays.append(np.ascontiguousarray(prices[column].to_numpy(dtype=np.float64)))
         except (TypeError, ValueError) as e:
             raise ValueError(f"{name}: column {column!r} does not hold numbers ({e})") from None
-    bad = bad_prices(np.column_stack(arrays)) if arrays[0].size else np.zeros((0, len(PAIRS)), dtype=bool)
-    rows = bad.any(axis=1)
+    # One pair at a time: a long history is not copied again.
+    bad = [bad_prices(a) for a in arrays]
+    rows = np.logical_or.reduce(bad)
     if not rows.any():
         return CheckedPrices(prices.index, arrays, 0)
     if invalid == "refuse":
         at = int(np.flatnonzero(rows)[0])
-        pair = int(np.flatnonzero(bad[at])[0])
+        pair = next(k for k, b in enumerate(bad) if b[at])
         raise ValueError(f"{name}: column {columns[pair]!r} at {_bar(prices.index, at)}: {arrays[pair][at]!r} is "
                          f"not a price: expected a positive finite number (invalid='gap' leaves such bars out)")
     keep = ~rows
