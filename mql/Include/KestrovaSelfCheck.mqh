@@ -490,16 +490,20 @@ void CheckRollingFunctions()
    Report("GetRollingNDIRHTSignals", KcExpectGetRollingNDIRHTSignals, KC_LOOSE);
 }
 
-// Refused calls: each returns its status before it touches any array.
+// Refused calls: each should return its status before it touches any
+// array, but every array holds what the call would use had it not refused
+// (an old or broken DLL must not write past an array's end).
 void CheckStatuses()
 {
-   double s[], out[], pair[], base[], quote[], energy[];
+   double s[], out[], pair[], base[], quote[], energy[], tooLong[];
    LoadPair(s, 0);
    Zeros(out); Zeros(pair); Zeros(base); Zeros(quote); Zeros(energy);
+   ArrayResize(tooLong, KESTROVA_MAX_BARS + 1);
+   ArrayInitialize(tooLong, 1.0);
    LoadPairs();
 
    Begin();
-   Add("count 751", GetSmoothing(KESTROVA_MAX_BARS + 1, KC_FIVE_POINT_MODE, KC_WIDTH, KC_DAMPING, s));
+   Add("count 751", GetSmoothing(KESTROVA_MAX_BARS + 1, KC_FIVE_POINT_MODE, KC_WIDTH, KC_DAMPING, tooLong));
    Add("end < start", NormRange(5, 4, KC_TOP, KC_BOTTOM, s));
    Add("shift 25", GetTaylorSum(0, KC_BARS, 25.0, KC_SCALE, s, out));
    Add("channel 11", GetNormDiffIndexPair(11, KC_BARS, KC_FIVE_POINT_MODE, KC_WIDTH, KC_DAMPING, 0.0, KC_CLUSTER_SCALE,

@@ -1,10 +1,12 @@
 //+------------------------------------------------------------------+
 //| KestrovaSignalCrossings.mq4                                       |
 //| Expert sample: reads the pair signal of KestrovaPairSignals       |
-//| through iCustom once per new bar, marks each crossing of Level on |
-//| the chart with an arrow and raises an alert. It trades only when  |
-//| EnableTrading is true (false by default): then a crossing upwards |
-//| closes its sells and buys, a crossing downwards the other way.    |
+//| through iCustom, marks each crossing of Level on the chart with   |
+//| an arrow and raises an alert naming the pair and the bar. The     |
+//| pair is the chart's own unless Channel names one. It trades only  |
+//| when EnableTrading is true (false by default) and the pair is the |
+//| chart's: then a crossing upwards closes its sells and buys, a     |
+//| crossing downwards the other way.                                 |
 //|                                                                   |
 //| The indicator's inputs are passed on in its order, so the expert  |
 //| sees what the indicator shows with the same inputs.               |
@@ -14,7 +16,7 @@
 
 #include <KestrovaInputs.mqh>
 
-input KestrovaPairChannel Channel = KestrovaEURUSD;                   // Pair
+input KestrovaPairChannel Channel = KESTROVA_DEFAULT_CHANNEL;         // Pair
 input int                 Count = KESTROVA_DEFAULT_COUNT;             // Bars per window (10 ... 750)
 input KestrovaSmoothing   SmoothingMode = KESTROVA_DEFAULT_MODE;      // Smoothing of the pair prices
 input double              Width = KESTROVA_DEFAULT_WIDTH;             // Spectral blur width (0 or more)
@@ -38,28 +40,51 @@ input int                 MagicNumber = 20240611;                     // Marks t
 // its tester) loads it with the expert.
 #define KESTROVA_PAIR_BUFFER 0
 
-datetime LastBar = 0;   // open time of the bar last looked at
+#include <KestrovaCrossings.mqh>
 
 // The pair signal of the closed bar `shift`, EMPTY_VALUE while the
-// indicator has not computed it.
-double PairSignal(const int shift)
+// indicator has not computed it (history loading, a gap). The indicator is
+// told the pair resolved here, so both follow the same one.
+double KxSignal(const int shift)
 {
-   return(iCustom(NULL, 0, "KestrovaPairSignals", Channel, Count, SmoothingMode, Width, Damping, Shift, Scale, Softening,
+   return(iCustom(NULL, 0, "KestrovaPairSignals", KxPair, Count, SmoothingMode, Width, Damping, Shift, Scale, Softening,
                   Price, HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap, KESTROVA_PAIR_BUFFER, shift));
 }
 
-void MarkCrossing(const bool upwards, const double signal)
+// MQL4 calculates an iCustom indicator in the caller's thread, at the call:
+// what it returns is what it has calculated.
+bool KxReady()
 {
-   string name = "Kestrova crossing " + TimeToString(Time[1]);
-   double price = upwards ? Low[1] : High[1];
-   if(ObjectFind(0, name) < 0 && ObjectCreate(0, name, OBJ_ARROW, 0, Time[1], price))
+   return(true);
+}
+
+int KxBars()
+{
+   return(Bars);
+}
+
+datetime KxBarTime(const int shift)
+{
+   return(Time[shift]);
+}
+
+int KxShiftOf(const datetime time)
+{
+   return(iBarShift(NULL, 0, time, false));
+}
+
+void MarkCrossing(const bool upwards, const double signal, const int shift)
+{
+   string name = "Kestrova crossing " + TimeToString(Time[shift]);
+   double price = upwards ? Low[shift] : High[shift];
+   if(ObjectFind(0, name) < 0 && ObjectCreate(0, name, OBJ_ARROW, 0, Time[shift], price))
    {
       ObjectSetInteger(0, name, OBJPROP_ARROWCODE, upwards ? 233 : 234);
       ObjectSetInteger(0, name, OBJPROP_COLOR, upwards ? clrLimeGreen : clrRed);
       ObjectSetInteger(0, name, OBJPROP_ANCHOR, upwards ? ANCHOR_TOP : ANCHOR_BOTTOM);
    }
-   string text = StringFormat("Kestrova %s signal crossed %g %s at %s (now %.4f)", KestrovaPairNames[(int)Channel - 1],
-                              Level, upwards ? "upwards" : "downwards", TimeToString(Time[1]), signal);
+   string text = StringFormat("Kestrova %s signal crossed %g %s at %s (now %.4f)", KxPairName(),
+                              Level, upwards ? "upwards" : "downwards", TimeToString(Time[shift]), signal);
    Print(text);
    if(AlertOnCrossing)
       Alert(text);
@@ -114,28 +139,20 @@ int OnInit()
       Alert("Kestrova expert: Lots must be above 0");
       return(INIT_PARAMETERS_INCORRECT);
    }
-   LastBar = 0;
-   if(EnableTrading)
-      Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per order");
+   string problem = KestrovaCrossingsStart((int)Channel, SymbolPrefix, SymbolSuffix, SymbolMap, EnableTrading);
+   if(problem != "")
+   {
+      // It stays on the chart and does nothing, saying why once.
+      Alert("Kestrova expert: ", problem);
+      return(INIT_SUCCEEDED);
+   }
+   if(KxTrades)
+      Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per order on ", KxPairName());
    return(INIT_SUCCEEDED);
 }
 
 void OnTick()
 {
-   if(Bars < 3 || Time[0] == LastBar)
-      return;
-   double newer = PairSignal(1);
-   double older = PairSignal(2);
-   // Not computed yet (history loading, a gap): look again on the next tick.
-   if(newer == EMPTY_VALUE || older == EMPTY_VALUE)
-      return;
-   LastBar = Time[0];
-   bool upwards = (older <= Level && newer > Level);
-   bool downwards = (older >= Level && newer < Level);
-   if(!upwards && !downwards)
-      return;
-   MarkCrossing(upwards, newer);
-   if(EnableTrading)
-      Trade(upwards);
+   KestrovaCrossingsTick();
 }
 //+------------------------------------------------------------------+

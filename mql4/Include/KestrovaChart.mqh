@@ -3,21 +3,23 @@
 //|                                                                   |
 //| Each closed chart bar shows what the layer gave on its own window |
 //| of Count bars ending at that bar (the rolling exports, as the     |
-//| tool's rolling history): computed once for the history when the   |
-//| indicator loads, then once per new bar, so the past never         |
-//| changes. A bar is computed only where all ten symbols have a bar  |
-//| at its open time, and the windows are made of those shared bars,  |
-//| as the tool aligns its exports: both give the same numbers.       |
+//| tool's rolling history): computed for the history when the        |
+//| indicator loads, in slices over several events, newest bars       |
+//| first, then once per new bar. A bar is computed only where all    |
+//| ten symbols have a usable bar at its open time, and the windows   |
+//| are made of those shared bars, as the tool aligns its exports:    |
+//| both give the same numbers.                                       |
 //|                                                                   |
-//| While a symbol's history is missing or loading the buffers are    |
-//| empty, the state is shown on the chart (Comment) and printed      |
-//| once, and a timer retries until the history is there.             |
+//| While a symbol's history is missing or loading, what is drawn     |
+//| stays, the state is shown in a text object of the indicator's own |
+//| and printed once, and a timer retries until the history is there. |
 //|                                                                   |
 //| This file holds what is MQL4's own: the chart and the other       |
 //| symbols' history through Time[], iBars, iTime, iBarShift (exact)  |
 //| and the error codes 4066 and 4073.                                |
 //+------------------------------------------------------------------+
 #include <Kestrova.mqh>
+#include <KestrovaCalls.mqh>
 #include <KestrovaChartState.mqh>
 
 void KcBindBuffer(const int index, double &buffer[], const string label, const int width)
@@ -81,6 +83,7 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
       datetime first = iTime(KcSymbols[p], _Period, bars - 1);
       if(KcHistoryError(GetLastError()) || newest <= 0 || first <= 0)
          return(KcLoadingText(KcSymbols[p]));
+      KcNewest[p] = newest;
       if(p == 0 || newest < horizon)
          horizon = newest;
       if(first > oldest)
@@ -89,18 +92,13 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
    return("");
 }
 
-// The price of symbol at its bar `shift`.
-double KcPriceAt(const string symbol, const int shift)
-{
-   return(KestrovaBarPrice(Kc.price, iOpen(symbol, _Period, shift), iHigh(symbol, _Period, shift),
-                           iLow(symbol, _Period, shift), iClose(symbol, _Period, shift)));
-}
-
 // Gathers the shared bars among the chart bars newest ... oldest (shifts),
 // then up to `extra` shared bars older than those, stopping where a
 // symbol's history starts (oldestTime). Returns how many, oldest first, of
 // which `targets` lie in newest ... oldest; -1 with a state when a symbol's
-// history is not ready.
+// history is not ready. A bar whose prices cannot be used, read from a
+// history that is there (no history error, the bar at the chart bar's
+// time), is a bar that symbol lacks.
 int KcGather(const int newest, const int oldest, const int extra, const datetime oldestTime, int &targets,
              string &state)
 {
@@ -117,30 +115,36 @@ int KcGather(const int newest, const int oldest, const int extra, const datetime
       bool shared = true;
       for(int p = 0; p < 10 && shared; p++)
       {
+         string symbol = KcSymbols[p];
          ResetLastError();
-         int k = iBarShift(KcSymbols[p], _Period, t, true);
-         bool found = (k >= 0 && iTime(KcSymbols[p], _Period, k) == t);
-         double price = 0.0;
+         int k = iBarShift(symbol, _Period, t, true);
+         bool found = (k >= 0 && iTime(symbol, _Period, k) == t);
+         double open = 0.0, high = 0.0, low = 0.0, close = 0.0;
          if(found)
-            price = KcPriceAt(KcSymbols[p], k);
+         {
+            open = iOpen(symbol, _Period, k);
+            high = iHigh(symbol, _Period, k);
+            low = iLow(symbol, _Period, k);
+            close = iClose(symbol, _Period, k);
+         }
          if(KcHistoryError(GetLastError()))
          {
-            state = KcLoadingText(KcSymbols[p]);
+            state = KcLoadingText(symbol);
             return(-1);
          }
          if(!found)
             shared = false;  // the symbol has no bar at t: a gap
-         else if(!(price > 0.0) || !MathIsValidNumber(price))
+         else if(!KcUsableBar(open, high, low, close))
          {
-            state = KcLoadingText(KcSymbols[p]);  // a bar without a price is not loaded yet
-            return(-1);
+            KcNoteBadBar(symbol, t);
+            shared = false;
          }
          else
-            row[p] = price;
+            row[p] = KestrovaBarPrice(Kc.price, open, high, low, close);
       }
       if(!shared)
          continue;
-      KcStoreBar(n, s, row);
+      KcStoreBar(n, s, t, row);
       n++;
       if(s <= oldest)
          targets++;

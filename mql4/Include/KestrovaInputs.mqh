@@ -20,7 +20,7 @@ enum KestrovaSmoothing
 #define KESTROVA_CHANNEL_CHART_PAIR 0
 
 // Layer parameters, as the tool's options of the same names.
-#define KESTROVA_DEFAULT_CHANNEL   KESTROVA_CHANNEL_CHART_PAIR
+#define KESTROVA_DEFAULT_CHANNEL   KestrovaChartPair
 #define KESTROVA_DEFAULT_COUNT     100
 #define KESTROVA_DEFAULT_MODE      KestrovaSpectral
 #define KESTROVA_DEFAULT_WIDTH     0.0
@@ -29,9 +29,11 @@ enum KestrovaSmoothing
 #define KESTROVA_DEFAULT_SCALE     1.0
 #define KESTROVA_DEFAULT_SOFTENING 0.1
 
-// A pair by its channel: the order of the ten pair arrays.
+// A pair by its channel: the order of the ten pair arrays (and the front-only
+// channels, such as the chart's pair).
 enum KestrovaPairChannel
 {
+   KestrovaChartPair = 0, // The chart's pair
    KestrovaEURUSD = 1, // EURUSD
    KestrovaGBPUSD = 2, // GBPUSD
    KestrovaUSDCHF = 3, // USDCHF
@@ -57,6 +59,9 @@ string KestrovaPairNames[10] =
 
 // Seconds between two attempts while the history of a symbol is loading.
 #define KESTROVA_RETRY_SECONDS 2
+
+// Chart bars a symbol may lag behind the chart before the state names it.
+#define KESTROVA_DEFAULT_LAG_BARS 2
 
 // The price of each bar that goes into the layers, as the tool's --price.
 enum KestrovaPrice

@@ -66,6 +66,34 @@ string KestrovaMapSymbols(const string prefix, const string suffix, const string
    return("");
 }
 
+// The channel 1 ... 10 a pair program works on: `channel` itself, or for
+// KestrovaChartPair the pair whose broker's symbol (through the prefix,
+// suffix and map) is the chart's. 0, with what is wrong in `problem`, when
+// the chart's symbol is none of them; a faulty map is left to
+// KestrovaMapSymbols to report.
+int KestrovaResolveChannel(const int channel, const string prefix, const string suffix, const string map,
+                           string &problem)
+{
+   problem = "";
+   if(channel != KestrovaChartPair)
+      return(channel);
+   string symbols[];
+   if(KestrovaMapSymbols(prefix, suffix, map, symbols) != "")
+      return(KestrovaEURUSD);
+   string chart = _Symbol;
+   StringToUpper(chart);
+   for(int p = 0; p < 10; p++)
+   {
+      string symbol = symbols[p];
+      StringToUpper(symbol);
+      if(symbol == chart)
+         return(p + 1);
+   }
+   problem = "this chart's symbol " + _Symbol + " is none of the ten pairs (EURUSD ... CHFJPY) under SymbolPrefix, "
+             "SymbolSuffix and SymbolMap: nothing is drawn; choose the pair in the Channel input";
+   return(0);
+}
+
 // Puts the ten symbols into Market Watch, so that their history is kept and
 // can be read. Returns "" when all are there, else which one is missing.
 string KestrovaSelectSymbols(const string &symbols[])

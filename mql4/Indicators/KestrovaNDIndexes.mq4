@@ -35,6 +35,7 @@ input bool              WindowCurve = false;                        // Show the 
 input string            SymbolPrefix = "";                          // The broker's prefix of the pair symbols
 input string            SymbolSuffix = "";                          // The broker's suffix of the pair symbols
 input string            SymbolMap = "";                             // Renamed symbols: PAIR=SYMBOL, ...
+input int               LagBars = KESTROVA_DEFAULT_LAG_BARS;        // Bars a symbol may lag before the state says so
 
 int OnInit()
 {
@@ -51,8 +52,9 @@ int OnInit()
    Kc.price = Price;
    Kc.historyBars = HistoryBars;
    Kc.windowCurve = WindowCurve;
+   KcLagBars = LagBars;
    string labels[5] = { "USD", "EUR", "GBP", "CHF", "JPY" };
-   return(KestrovaStart(SymbolPrefix, SymbolSuffix, SymbolMap, labels));
+   return(KestrovaStart(SymbolPrefix, SymbolSuffix, SymbolMap, labels, ""));
 }
 
 int OnCalculate(const int rates_total, const int prev_calculated, const datetime &time[],

@@ -4,7 +4,8 @@
 //| separate window: of the pair's differential index and of its two  |
 //| currencies' ND indexes. Each closed bar shows what its own window |
 //| of Count bars gave (no repainting); the numbers are those of      |
-//| "kestrova signals PAIR" on the same history.                      |
+//| "kestrova signals PAIR" on the same history. The pair is the      |
+//| chart's own unless Channel names one.                             |
 //|                                                                   |
 //| iCustom buffers: 0 pair, 1 base currency, 2 quote currency;       |
 //| EMPTY_VALUE where a bar is not computed.                          |
@@ -22,7 +23,7 @@
 
 #include <KestrovaChart.mqh>
 
-input KestrovaPairChannel Channel = KestrovaEURUSD;                   // Pair
+input KestrovaPairChannel Channel = KESTROVA_DEFAULT_CHANNEL;         // Pair
 input int                 Count = KESTROVA_DEFAULT_COUNT;             // Bars per window (10 ... 750)
 input KestrovaSmoothing   SmoothingMode = KESTROVA_DEFAULT_MODE;      // Smoothing of the pair prices
 input double              Width = KESTROVA_DEFAULT_WIDTH;             // Spectral blur width (0 or more)
@@ -36,13 +37,16 @@ input bool                WindowCurve = false;                        // Show th
 input string              SymbolPrefix = "";                          // The broker's prefix of the pair symbols
 input string              SymbolSuffix = "";                          // The broker's suffix of the pair symbols
 input string              SymbolMap = "";                             // Renamed symbols: PAIR=SYMBOL, ...
+input int                 LagBars = KESTROVA_DEFAULT_LAG_BARS;        // Bars a symbol may lag before the state says so
 
 int OnInit()
 {
-   string pair = KestrovaPairNames[(int)Channel - 1];
-   Kc.name = "Kestrova signals " + pair;
+   string problem = "";
+   int channel = KestrovaResolveChannel((int)Channel, SymbolPrefix, SymbolSuffix, SymbolMap, problem);
+   string pair = (channel > 0) ? KestrovaPairNames[channel - 1] : "";
+   Kc.name = (channel > 0) ? "Kestrova signals " + pair : "Kestrova signals";
    Kc.layer = KESTROVA_LAYER_SIGNALS;
-   Kc.channel = (int)Channel;
+   Kc.channel = (channel > 0) ? channel : KestrovaEURUSD;
    Kc.count = Count;
    Kc.mode = (int)SmoothingMode;
    Kc.width = Width;
@@ -53,11 +57,12 @@ int OnInit()
    Kc.price = Price;
    Kc.historyBars = HistoryBars;
    Kc.windowCurve = WindowCurve;
+   KcLagBars = LagBars;
    string labels[3];
-   labels[0] = pair;
-   labels[1] = StringSubstr(pair, 0, 3);
-   labels[2] = StringSubstr(pair, 3, 3);
-   return(KestrovaStart(SymbolPrefix, SymbolSuffix, SymbolMap, labels));
+   labels[0] = (channel > 0) ? pair : "pair";
+   labels[1] = (channel > 0) ? StringSubstr(pair, 0, 3) : "base";
+   labels[2] = (channel > 0) ? StringSubstr(pair, 3, 3) : "quote";
+   return(KestrovaStart(SymbolPrefix, SymbolSuffix, SymbolMap, labels, problem));
 }
 
 int OnCalculate(const int rates_total, const int prev_calculated, const datetime &time[],

@@ -1,11 +1,14 @@
 //+------------------------------------------------------------------+
 //| KestrovaSignalCrossings.mq5                                       |
 //| Expert sample: reads the pair signal of KestrovaPairSignals       |
-//| through its handle once per new bar, marks each crossing of Level |
-//| on the chart with an arrow and raises an alert. It trades only    |
-//| when EnableTrading is true (false by default): then a crossing    |
-//| upwards closes its sell positions and buys, a crossing downwards  |
-//| the other way.                                                    |
+//| through its handle, once the indicator has calculated the new bar |
+//| (MetaTrader 5 calculates it asynchronously), marks each crossing  |
+//| of Level on the chart with an arrow and raises an alert naming    |
+//| the pair and the bar. The pair is the chart's own unless Channel  |
+//| names one. It trades only when EnableTrading is true (false by    |
+//| default) and the pair is the chart's: then a crossing upwards     |
+//| closes its sell positions and buys, a crossing downwards the      |
+//| other way.                                                        |
 //|                                                                   |
 //| The indicator's inputs are passed on in its order, so the expert  |
 //| sees what the indicator shows with the same inputs.               |
@@ -14,7 +17,7 @@
 
 #include <KestrovaInputs.mqh>
 
-input KestrovaPairChannel Channel = KestrovaEURUSD;                   // Pair
+input KestrovaPairChannel Channel = KESTROVA_DEFAULT_CHANNEL;         // Pair
 input int                 Count = KESTROVA_DEFAULT_COUNT;             // Bars per window (10 ... 750)
 input KestrovaSmoothing   SmoothingMode = KESTROVA_DEFAULT_MODE;      // Smoothing of the pair prices
 input double              Width = KESTROVA_DEFAULT_WIDTH;             // Spectral blur width (0 or more)
@@ -39,20 +42,60 @@ input int                 MagicNumber = 20240611;                     // Marks t
 #define KESTROVA_PAIR_BUFFER 0
 
 int      Signals = INVALID_HANDLE;  // the indicator's handle
-datetime LastBar = 0;               // open time of the bar last looked at
 
-void MarkCrossing(const bool upwards, const double signal)
+#include <KestrovaCrossings.mqh>
+
+// The pair signal of the closed bar `shift`, EMPTY_VALUE while the
+// indicator has not computed it (history loading, a gap).
+double KxSignal(const int shift)
 {
-   datetime at = iTime(_Symbol, _Period, 1);
+   double value[];
+   if(CopyBuffer(Signals, KESTROVA_PAIR_BUFFER, shift, 1, value) != 1)
+      return(EMPTY_VALUE);
+   return(value[0]);
+}
+
+// Whether the indicator has calculated the closed bars: MetaTrader 5
+// calculates it in its own thread, so right after a new bar its buffers
+// may still hold the previous bar's values.
+bool KxReady()
+{
+   int bars = Bars(_Symbol, _Period);
+   int calculated = BarsCalculated(Signals);
+   if(calculated >= bars - 1)
+      return(true);
+   KxSay("waiting for the indicator: " + IntegerToString(calculated < 0 ? 0 : calculated) + " of " +
+         IntegerToString(bars - 1) + " closed bars calculated");
+   return(false);
+}
+
+int KxBars()
+{
+   return(Bars(_Symbol, _Period));
+}
+
+datetime KxBarTime(const int shift)
+{
+   return(iTime(_Symbol, _Period, shift));
+}
+
+int KxShiftOf(const datetime time)
+{
+   return(iBarShift(_Symbol, _Period, time, false));
+}
+
+void MarkCrossing(const bool upwards, const double signal, const int shift)
+{
+   datetime at = iTime(_Symbol, _Period, shift);
    string name = "Kestrova crossing " + TimeToString(at);
-   double price = upwards ? iLow(_Symbol, _Period, 1) : iHigh(_Symbol, _Period, 1);
+   double price = upwards ? iLow(_Symbol, _Period, shift) : iHigh(_Symbol, _Period, shift);
    if(ObjectFind(0, name) < 0 && ObjectCreate(0, name, OBJ_ARROW, 0, at, price))
    {
       ObjectSetInteger(0, name, OBJPROP_ARROWCODE, upwards ? 233 : 234);
       ObjectSetInteger(0, name, OBJPROP_COLOR, upwards ? clrLimeGreen : clrRed);
       ObjectSetInteger(0, name, OBJPROP_ANCHOR, upwards ? ANCHOR_TOP : ANCHOR_BOTTOM);
    }
-   string text = StringFormat("Kestrova %s signal crossed %g %s at %s (now %.4f)", KestrovaPairNames[(int)Channel - 1],
+   string text = StringFormat("Kestrova %s signal crossed %g %s at %s (now %.4f)", KxPairName(),
                               Level, upwards ? "upwards" : "downwards", TimeToString(at), signal);
    Print(text);
    if(AlertOnCrossing)
@@ -131,16 +174,23 @@ int OnInit()
       Alert("Kestrova expert: Lots must be above 0");
       return(INIT_PARAMETERS_INCORRECT);
    }
-   Signals = iCustom(_Symbol, _Period, "KestrovaPairSignals", Channel, Count, SmoothingMode, Width, Damping, Shift, Scale,
+   string problem = KestrovaCrossingsStart((int)Channel, SymbolPrefix, SymbolSuffix, SymbolMap, EnableTrading);
+   if(problem != "")
+   {
+      // It stays on the chart and does nothing, saying why once.
+      Alert("Kestrova expert: ", problem);
+      return(INIT_SUCCEEDED);
+   }
+   // The indicator is told the pair resolved here, so both follow the same one.
+   Signals = iCustom(_Symbol, _Period, "KestrovaPairSignals", KxPair, Count, SmoothingMode, Width, Damping, Shift, Scale,
                      Softening, Price, HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap);
    if(Signals == INVALID_HANDLE)
    {
       Alert("Kestrova expert: cannot load the indicator KestrovaPairSignals, error ", GetLastError());
       return(INIT_FAILED);
    }
-   LastBar = 0;
-   if(EnableTrading)
-      Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per position");
+   if(KxTrades)
+      Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per position on ", KxPairName());
    return(INIT_SUCCEEDED);
 }
 
@@ -153,25 +203,6 @@ void OnDeinit(const int reason)
 
 void OnTick()
 {
-   datetime bar = iTime(_Symbol, _Period, 0);
-   if(bar == 0 || bar == LastBar)
-      return;
-   double values[];
-   ArraySetAsSeries(values, true);
-   // Bars 1 and 2; fewer, or an empty value, while the indicator has not
-   // computed them (history loading, a gap): look again on the next tick.
-   if(CopyBuffer(Signals, KESTROVA_PAIR_BUFFER, 1, 2, values) != 2 ||
-      values[0] == EMPTY_VALUE || values[1] == EMPTY_VALUE)
-      return;
-   LastBar = bar;
-   double newer = values[0];
-   double older = values[1];
-   bool upwards = (older <= Level && newer > Level);
-   bool downwards = (older >= Level && newer < Level);
-   if(!upwards && !downwards)
-      return;
-   MarkCrossing(upwards, newer);
-   if(EnableTrading)
-      Trade(upwards);
+   KestrovaCrossingsTick();
 }
 //+------------------------------------------------------------------+

@@ -3,21 +3,23 @@
 //|                                                                   |
 //| Each closed chart bar shows what the layer gave on its own window |
 //| of Count bars ending at that bar (the rolling exports, as the     |
-//| tool's rolling history): computed once for the history when the   |
-//| indicator loads, then once per new bar, so the past never         |
-//| changes. A bar is computed only where all ten symbols have a bar  |
-//| at its open time, and the windows are made of those shared bars,  |
-//| as the tool aligns its exports: both give the same numbers.       |
+//| tool's rolling history): computed for the history when the        |
+//| indicator loads, in slices over several events, newest bars       |
+//| first, then once per new bar. A bar is computed only where all    |
+//| ten symbols have a usable bar at its open time, and the windows   |
+//| are made of those shared bars, as the tool aligns its exports:    |
+//| both give the same numbers.                                       |
 //|                                                                   |
-//| While a symbol's history is missing or loading the buffers are    |
-//| empty, the state is shown on the chart (Comment) and printed      |
-//| once, and a timer retries until the history is there.             |
+//| While a symbol's history is missing or loading, what is drawn     |
+//| stays, the state is shown in a text object of the indicator's own |
+//| and printed once, and a timer retries until the history is there. |
 //|                                                                   |
 //| This file holds what is MQL5's own: the chart's bar times through |
 //| CopyTime, the other symbols through SERIES_SYNCHRONIZED and       |
 //| CopyRates, the plots.                                             |
 //+------------------------------------------------------------------+
 #include <Kestrova.mqh>
+#include <KestrovaCalls.mqh>
 #include <KestrovaChartState.mqh>
 
 datetime KcTimes[];   // the chart's bar times, as a series
@@ -84,6 +86,7 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
       datetime first = (datetime)SeriesInfoInteger(symbol, _Period, SERIES_FIRSTDATE);
       if(newest <= 0 || first <= 0)
          return(KcLoadingText(symbol));
+      KcNewest[p] = newest;
       if(p == 0 || newest < horizon)
          horizon = newest;
       if(first > oldest)
@@ -114,10 +117,14 @@ string KcReadSymbols(const int newest, const int reach)
             j--;
          if(j < 0 || rates[j].time != t)
             continue;  // the symbol has no bar at t: a gap
-         double price = KestrovaBarPrice(Kc.price, rates[j].open, rates[j].high, rates[j].low, rates[j].close);
-         if(!(price > 0.0) || !MathIsValidNumber(price))
-            return(KcLoadingText(KcSymbols[p]));  // a bar without a price is not loaded yet
-         KcFlat[w * 10 + p] = price;
+         // A bar whose prices cannot be used, read from a history that is
+         // there, is a bar the symbol lacks.
+         if(!KcUsableBar(rates[j].open, rates[j].high, rates[j].low, rates[j].close))
+         {
+            KcNoteBadBar(KcSymbols[p], t);
+            continue;
+         }
+         KcFlat[w * 10 + p] = KestrovaBarPrice(Kc.price, rates[j].open, rates[j].high, rates[j].low, rates[j].close);
       }
    }
    return("");
@@ -158,7 +165,7 @@ int KcGather(const int newest, const int oldest, const int extra, const datetime
          }
          if(!shared)
             continue;
-         KcStoreBar(n, s, row);
+         KcStoreBar(n, s, KcTimes[s], row);
          n++;
          if(s <= oldest)
             targets++;

@@ -17,7 +17,8 @@ parameter the library refuses). --quick runs the first scenarios only (for
 the slower runs under wine).
 
 expert: the crossings it reports are the zero crossings of the tool's pair
-signal between neighbouring chart bars.
+signal between neighbouring rows (gaps left out), on the chart's own pair by
+default; it trades only on the chart's pair.
 """
 
 import argparse
@@ -64,22 +65,27 @@ class Kit:
             run([self.args.files, "sample", path, *options], f"writing the folder {name}")
         return path
 
-    def run_program(self, program, history, sets, harness=(), output=None):
+    def run_program(self, program, history, sets, harness=(), output=None, chart="EURUSD"):
         cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", program, "--platform", self.args.platform,
                "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
                "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
-               "--chart", "EURUSD"]
+               "--chart", chart]
         for s in sets:
             cmd += ["--set", s]
         if output:
             cmd += ["-o", output]
         for flag in self.args.cxxflag:
             cmd += [f"--cxxflag={flag}"]
+        # A first load runs in slices over several events: the timer
+        # events after the last tick let it finish before the buffers are
+        # written.
+        if "--idle-timers" not in harness:
+            cmd += ["--idle-timers", "30"]
         cmd += list(harness)
         return run(cmd, f"{os.path.basename(program)} {' '.join(sets)} {' '.join(harness)}")
 
-    def tool(self, layer, history, options, output):
-        command = ["nd"] if layer == "nd" else ["signals", "EURUSD"]
+    def tool(self, layer, history, options, output, pair="EURUSD"):
+        command = ["nd"] if layer == "nd" else ["signals", pair]
         run([self.args.tool, *command, "--history", history, "-q", "-o", output, *options],
             f"kestrova {' '.join(command + options)}")
 
@@ -183,11 +189,24 @@ def indicator(kit, program, layer, quick):
     lines.append(f"{' '.join(options)}: {compare_with_tool(csv_of('options'), csv_of('tool_options'), 'options')} "
                  "values as the tool's")
 
+    if layer == "signals":
+        # By default the pair is the chart's own.
+        kit.run_program(program, SAMPLE, suffix, output=csv_of("gbpjpy"), chart="GBPJPY")
+        kit.tool(layer, SAMPLE, [], csv_of("tool_gbpjpy"), pair="GBPJPY")
+        n = compare_with_tool(csv_of("gbpjpy"), csv_of("tool_gbpjpy"), "on a GBPJPY chart")
+        lines.append(f"on a GBPJPY chart: {n} values as the tool's signals of GBPJPY")
+
+    # The pair programs name the pair in the inputs here: with another suffix
+    # the chart's symbol is none of the pairs (a state of its own, below).
+    channel = ["Channel=KestrovaEURUSD"] if layer == "signals" else []
     cleared = [
-        ("a missing symbol", ["SymbolSuffix=.x"], r"symbol EURUSD\.x \(for EURUSD\) is not offered here"),
+        ("a missing symbol", ["SymbolSuffix=.x"] + channel, r"symbol EURUSD\.x \(for EURUSD\) is not offered here"),
         ("too little history", suffix + ["Count=500"], r"too little history"),
         ("a refused parameter", suffix + ["Width=1", "Damping=0"], r"the library returned -3"),
     ]
+    if layer == "signals":
+        cleared.append(("a chart that is none of the pairs", ["SymbolSuffix=.x"],
+                        r"this chart's symbol EURUSD\.pro is none of the ten pairs"))
     for name, sets, state in cleared:
         out = kit.run_program(program, SAMPLE, sets, output=csv_of(name.replace(" ", "_")))
         expect_cleared(csv_of(name.replace(" ", "_")), out, state, name)
@@ -195,41 +214,58 @@ def indicator(kit, program, layer, quick):
     return lines
 
 
-def expert(kit, program):
-    work = kit.args.work
-    out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"])
-    crossing = r"Kestrova EURUSD signal crossed 0 (upwards|downwards) at (\d{4})\.(\d\d)\.(\d\d)"
+def tool_crossings(path):
+    """The zero crossings of the tool's pair signal between neighbouring rows
+    (a bar a pair lacks is no row), but for the last row (still forming on
+    the chart)."""
+    _, wrote, times = read_csv(path)
+    crossings = []
+    for older, newer in zip(times, times[1:-1]):
+        a, b = float(wrote[older][0]), float(wrote[newer][0])
+        if a <= 0.0 < b:
+            crossings.append((newer, "upwards"))
+        elif a >= 0.0 > b:
+            crossings.append((newer, "downwards"))
+    return crossings
+
+
+def expert_crossings(out, pair):
+    crossing = rf"Kestrova {pair} signal crossed 0 (upwards|downwards) at (\d{{4}})\.(\d\d)\.(\d\d)"
     reported = [(f"{y}-{m}-{d}", way) for way, y, m, d in re.findall("^" + crossing, out, re.M)]
     alerted = re.findall("^Alert: " + crossing, out, re.M)
+    return reported, alerted
 
-    chart = os.path.join(work, "chart.csv")
-    kit.run_program(os.path.join(os.path.dirname(os.path.dirname(program)), "Indicators",
-                              "KestrovaPairSignals" + os.path.splitext(program)[1]),
-                 SAMPLE, ["SymbolSuffix=.pro"], output=chart)
-    signals = os.path.join(work, "tool_signals.csv")
-    kit.tool("signals", SAMPLE, [], signals)
-    _, _, bars = read_csv(chart)
-    _, wrote, tool_times = read_csv(signals)
-    expected = []
-    for older, newer in zip(bars, bars[1:]):
-        if older in wrote and newer in wrote and newer != tool_times[-1]:
-            a, b = float(wrote[older][0]), float(wrote[newer][0])
-            if a <= 0.0 < b:
-                expected.append((newer, "upwards"))
-            elif a >= 0.0 > b:
-                expected.append((newer, "downwards"))
-    if not expected:
-        raise Mismatch("the tool's signal never crosses 0 on the sample: nothing to compare")
-    if reported != expected:
-        raise Mismatch(f"the expert reported {reported}\nthe tool's signal crosses at {expected}")
-    if len(alerted) != len(expected):
-        raise Mismatch(f"{len(alerted)} alerts for {len(expected)} crossings")
-    if "trading is on" not in out:
-        raise Mismatch(f"EnableTrading=true was not taken:\n{out}")
+
+def expert(kit, program):
+    work = kit.args.work
+    lines = []
+    # The sample has a GBPJPY gap of three bars: on a GBPJPY chart the
+    # expert follows GBPJPY by default and sees the crossings across it.
+    for chart in ("EURUSD", "GBPJPY"):
+        out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"], chart=chart)
+        reported, alerted = expert_crossings(out, chart)
+        signals = os.path.join(work, f"tool_signals_{chart}.csv")
+        kit.tool("signals", SAMPLE, [], signals, pair=chart)
+        expected = tool_crossings(signals)
+        if not expected:
+            raise Mismatch(f"the tool's {chart} signal never crosses 0 on the sample: nothing to compare")
+        if reported != expected:
+            raise Mismatch(f"on {chart}: the expert reported {reported}\nthe tool's signal crosses at {expected}")
+        if len(alerted) != len(expected):
+            raise Mismatch(f"on {chart}: {len(alerted)} alerts for {len(expected)} crossings")
+        if "trading is on" not in out:
+            raise Mismatch(f"on {chart}: EnableTrading=true was not taken:\n{out}")
+        lines.append(f"on {chart}: {len(expected)} crossings, as the tool's {chart} signal crosses 0")
     quiet = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro"])
     if "trading is on" in quiet or "order failed" in quiet or "deal failed" in quiet:
         raise Mismatch(f"the expert traded with trading off:\n{quiet}")
-    return [f"{len(expected)} crossings, as the tool's signal crosses 0; no trade with trading off"]
+    other = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true", "Channel=KestrovaGBPJPY"])
+    if "trading is on" in other or "trading is off: the signal is of GBPJPY" not in other:
+        raise Mismatch(f"the expert would trade EURUSD on GBPJPY's signal:\n{other}")
+    if not expert_crossings(other, "GBPJPY")[0]:
+        raise Mismatch(f"with Channel GBPJPY on a EURUSD chart no GBPJPY crossing was marked:\n{other}")
+    lines.append("no trade with trading off, nor on another pair's signal")
+    return lines
 
 
 def main(argv):

@@ -56,11 +56,13 @@ std::string UpperWords(std::string_view key) {
 }
 
 // A default as the kit writes it: a named value by its name (the enum
-// member, or the constant of a front-only value), else the number.
+// member, or the constant of a front-only value other than the channel's,
+// whose front-only values are members of the pair input's enum), else the
+// number.
 std::string MqlValue(const Parameter& p, double value) {
     for (const auto& v : kNamedValues) {
         if (v.parameter != p.name || v.value != value) continue;
-        if (v.frontOnly) return "KESTROVA_" + Upper(p.name) + "_" + UpperWords(v.key);
+        if (v.frontOnly && p.name != "channel") return "KESTROVA_" + Upper(p.name) + "_" + UpperWords(v.key);
         return "Kestrova" + std::string(v.key);
     }
     return Number(value, p.type);
@@ -151,7 +153,13 @@ std::string MqlDefaults() {
         define.append(std::max<int>(1, 35 - static_cast<int>(define.size())), ' ');
         text += define + MqlValue(p, value) + "\n";
     }
-    text += "\n// A pair by its channel: the order of the ten pair arrays.\nenum KestrovaPairChannel\n{\n";
+    text += "\n// A pair by its channel: the order of the ten pair arrays (and the front-only\n// channels, such as the chart's pair).\nenum KestrovaPairChannel\n{\n";
+    for (const auto& v : kNamedValues) {
+        if (v.parameter != "channel" || !v.frontOnly) continue;
+        std::string member = "   Kestrova" + std::string(v.key) + " = " + std::to_string(v.value) + ",";
+        member.append(std::max<int>(1, 23 - static_cast<int>(member.size())), ' ');
+        text += member + "// " + std::string(v.label) + "\n";
+    }
     for (int p = 0; p < kestrova_layers::kPairCount; ++p) {
         const std::string name(kestrova_layers::kPairNames[static_cast<std::size_t>(p)]);
         std::string member = "   Kestrova" + name + " = " + std::to_string(p + 1);
