@@ -178,6 +178,9 @@ TEST(HstFiles, AFileThatDoesNotFitTheFormatIsRefusedWithItsNameAndOffset) {
         {"high below low, 400", "EURUSD1440.hst",
          HstFile(400, "EURUSD", 1440, withBar(1, [](Bar& b) { std::swap(b.high, b.low); })),
          "byte 212: high 1.55658 below low 1.55743: expected high >= low"},
+        {"close above high, 401", "EURUSD1440.hst",
+         HstFile(401, "EURUSD", 1440, withBar(2, [](Bar& b) { b.close = 1.6; })),
+         "byte 300: close 1.6 outside low 1.54868 ... high 1.55663: expected a price within its bar's range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,6 +194,20 @@ TEST(HstFiles, AFileThatDoesNotFitTheFormatIsRefusedWithItsNameAndOffset) {
             EXPECT_EQ(std::string(e.what()).rfind(path + ": " + c.expected, 0), 0u) << e.what();
         }
     }
+}
+
+// --invalid gap leaves a bar at fault out of a history file as out of an export.
+TEST(HstFiles, InvalidGapLeavesOutABarAtFault) {
+    TempDir dir;
+    const std::vector<Bar> bars = {{1217548800, 1.5574, 1.55743, 1.55738, 1.5574},
+                                   {1217808000, 1.5574, 1.55743, 1.55658, 1.6},
+                                   {1217894400, 1.5566, 1.55663, 1.54868, 1.5487}};
+    WriteText(dir / "EURUSD1440.hst", HstFile(400, "EURUSD", 1440, bars));
+    const auto series =
+        kestrova_cli::ReadHstFile(dir / "EURUSD1440.hst", kestrova_cli::PriceField::Close, kestrova_cli::InvalidPrices::Gap);
+    EXPECT_EQ(series.times, (std::vector<kestrova_cli::Timestamp>{1217548800, 1217894400}));
+    EXPECT_EQ(series.prices, (std::vector<double>{1.5574, 1.5487}));
+    EXPECT_EQ(series.invalid, (std::vector<kestrova_cli::Timestamp>{1217808000}));
 }
 
 TEST(HstFiles, TheToolRefusesABadFileOfTheFolderWithExitTwoAndNoOutput) {

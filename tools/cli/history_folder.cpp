@@ -232,7 +232,7 @@ std::array<std::vector<fs::path>, kPairCount> PairFiles(const std::string& folde
 bool IsHst(const fs::path& path) { return ToUpper(path.extension().string()) == ".HST"; }
 
 SymbolSeries ReadSeries(const fs::path& path, PriceField field, InvalidPrices invalid) {
-    if (IsHst(path)) return ReadHstFile(path.string(), field);
+    if (IsHst(path)) return ReadHstFile(path.string(), field, invalid);
     LineSource lines = LineSource::Open(path.string());
     SymbolSeries series = ReadHistoryFile(lines, field, {invalid});
     if (series.times.empty()) {

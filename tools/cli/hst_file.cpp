@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -97,22 +98,31 @@ void CheckName(const std::string& path, const HstHeader& header) {
     }
 }
 
-// A record's prices: each a positive finite number, high not below low.
-double CheckedPrice(const std::string& path, std::uint64_t offset, const RecordLayout& layout,
-                    const unsigned char* record, PriceField field) {
-    double ohlc[4];
-    for (int c = 0; c < 4; ++c) {
-        const double value = DoubleAt(record + layout.at[c]);
-        if (!std::isfinite(value) || value <= 0.0) {
-            Refuse(path, offset + layout.at[c],
-                   fmt::format("{} {} price {}: expected a positive number", std::isfinite(value) ? "non-positive" : "non-finite",
-                               kPriceNames[c], value));
-        }
-        ohlc[c] = value;
-    }
+// A record's prices by the rule of an export's lines (CheckBar): each a
+// positive finite number, high not below low, open and close within [low,
+// high]. Nothing for a bar at fault under InvalidPrices::Gap.
+std::optional<double> CheckedPrice(const std::string& path, std::uint64_t offset, const RecordLayout& layout,
+                                   const unsigned char* record, PriceField field, InvalidPrices invalid) {
+    std::array<double, 4> ohlc;
+    for (int c = 0; c < 4; ++c) ohlc[c] = DoubleAt(record + layout.at[c]);
+    const BarCheck check = CheckBar(ohlc);
+    if (check.fault != PriceFault::None && invalid == InvalidPrices::Gap) return std::nullopt;
     const auto& [open, high, low, close] = ohlc;
-    if (high < low) {
+    const int c = check.field;
+    switch (check.fault) {
+    case PriceFault::None: break;
+    case PriceFault::NotANumber:
+    case PriceFault::NotPositive:
+        Refuse(path, offset + layout.at[c],
+               fmt::format("{} {} price {}: expected a positive number",
+                           check.fault == PriceFault::NotPositive ? "non-positive" : "non-finite", kPriceNames[c],
+                           ohlc[c]));
+    case PriceFault::HighBelowLow:
         Refuse(path, offset + layout.at[1], fmt::format("high {} below low {}: expected high >= low", high, low));
+    case PriceFault::OutsideRange:
+        Refuse(path, offset + layout.at[c],
+               fmt::format("{} {} outside low {} ... high {}: expected a price within its bar's range",
+                           kPriceNames[c], ohlc[c], low, high));
     }
     switch (field) {
     case PriceField::Open: return open;
@@ -185,7 +195,7 @@ HstHeader ReadHstHeader(const std::string& path) {
     return OpenHst(path, in);
 }
 
-SymbolSeries ReadHstFile(const std::string& path, PriceField field) {
+SymbolSeries ReadHstFile(const std::string& path, PriceField field, InvalidPrices invalid) {
     std::ifstream in;
     const HstHeader header = OpenHst(path, in);
     if (header.records == 0) Refuse(path, kHeaderBytes, "no bar records after the header: expected a file with bars");
@@ -198,6 +208,8 @@ SymbolSeries ReadHstFile(const std::string& path, PriceField field) {
     constexpr std::int64_t kBlockRecords = 4096;
     std::vector<unsigned char> block(static_cast<std::size_t>(kBlockRecords) * layout.bytes);
     std::uint64_t offset = kHeaderBytes;
+    bool any = false;  // a record was read (left out or not); `previous` is its time
+    Timestamp previous = 0;
     for (std::int64_t first = 0; first < header.records; first += kBlockRecords) {
         const std::size_t count = static_cast<std::size_t>(std::min(kBlockRecords, header.records - first));
         ReadExactly(in, path, block.data(), count * layout.bytes);
@@ -207,8 +219,7 @@ SymbolSeries ReadHstFile(const std::string& path, PriceField field) {
             if (time < 0 || time > kLastTime) {
                 Refuse(path, offset, fmt::format("bar time {}: expected seconds from 1970.01.01 to 3000.12.31", time));
             }
-            if (!series.times.empty() && time <= series.times.back()) {
-                const Timestamp previous = series.times.back();
+            if (any && time <= previous) {
                 const TimeFormat format = ChooseTimeFormat(std::array{previous, time});
                 Refuse(path, offset,
                        fmt::format("bar time {} {} {} of the record before: expected records in time order, one per "
@@ -216,7 +227,14 @@ SymbolSeries ReadHstFile(const std::string& path, PriceField field) {
                                    FormatTimestamp(time, format), time == previous ? "repeats" : "is earlier than",
                                    FormatTimestamp(previous, format)));
             }
-            series.prices.push_back(CheckedPrice(path, offset, layout, record, field));
+            any = true;
+            previous = time;
+            const std::optional<double> price = CheckedPrice(path, offset, layout, record, field, invalid);
+            if (!price) {
+                series.invalid.push_back(time);
+                continue;
+            }
+            series.prices.push_back(*price);
             series.times.push_back(time);
         }
     }

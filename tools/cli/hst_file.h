@@ -25,8 +25,9 @@ HstHeader ReadHstHeader(const std::string& path);
 
 // The bars of `path`, its header checked as ReadHstHeader does; every
 // record's time must follow the one before and its prices obey the rules
-// of an export's lines. Throws InputError naming the file and the byte
-// offset of the record and field.
-SymbolSeries ReadHstFile(const std::string& path, PriceField field);
+// of an export's lines (CheckBar); with InvalidPrices::Gap a bar at fault is
+// left out (SymbolSeries::invalid). Throws InputError naming the file and the
+// byte offset of the record and field.
+SymbolSeries ReadHstFile(const std::string& path, PriceField field, InvalidPrices invalid = InvalidPrices::Refuse);
 
 }  // namespace kestrova_cli
