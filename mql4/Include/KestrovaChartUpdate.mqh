@@ -356,13 +356,16 @@ void KcMarkTouched(const int n, const int first)
       for(; o < old && KcAxis[o] < KcTime[j]; o++)
          if(KcAxis[o] > KcTime[0])
             KcClearAt(KcAxis[o]);
+      bool known = (o < old && KcAxis[o] == KcTime[j]);
       KcTodo[j] = 0;
-      if(j < first || j < c - 1)
-         continue;
-      bool same = (o < old && KcAxis[o] == KcTime[j] && o >= KcAxisFirst && o >= c - 1 &&
-                   KcAxis[o - c + 1] == KcTime[j - c + 1]);
-      if(!same)
-         KcTodo[j] = 1;
+      if(j >= first && j >= c - 1)
+      {
+         bool same = (known && o >= KcAxisFirst && o >= c - 1 && KcAxis[o - c + 1] == KcTime[j - c + 1]);
+         if(!same)
+            KcTodo[j] = 1;
+      }
+      if(known)
+         o++;
    }
 }
 

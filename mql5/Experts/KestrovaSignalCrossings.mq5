@@ -55,17 +55,19 @@ double KxSignal(const int shift)
    return(value[0]);
 }
 
-// Whether the indicator has calculated the closed bars: MetaTrader 5
-// calculates it in its own thread, so right after a new bar its buffers
-// may still hold the previous bar's values.
+// Whether the indicator has calculated every closed bar of the chart:
+// MetaTrader 5 calculates it in its own thread, so right after a new bar
+// it may not have the bar yet, and its shift 1 is then the chart's bar 2.
+// It reports a bar as calculated only once its value is final.
 bool KxReady()
 {
    int bars = Bars(_Symbol, _Period);
-   int calculated = BarsCalculated(Signals);
-   if(calculated >= bars - 1)
+   if(BarsCalculated(Signals) >= bars - 1)
+   {
+      KxSaid = "";
       return(true);
-   KxSay("waiting for the indicator: " + IntegerToString(calculated < 0 ? 0 : calculated) + " of " +
-         IntegerToString(bars - 1) + " closed bars calculated");
+   }
+   KxSay("waiting for the indicator to calculate the newest closed bar");
    return(false);
 }
 
