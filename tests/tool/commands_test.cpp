@@ -1,6 +1,8 @@
 // Every command on the wide fixture, the default command on the built-in
 // data, and the command line itself (help, bad options).
 #include <cmath>
+#include <set>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,36 @@ TEST(Commands, RangeOptionsSelectTheOutputBars) {
     ASSERT_EQ(last.size(), 5u);
     EXPECT_EQ(last.back(), all.back());
     EXPECT_EQ(rows({"--window"}).size(), 30u);
+}
+
+// The pair line names the first and the last ranked currencies as the market
+// quotes them: "up" when the strongest is the pair's base currency. The dates
+// give both directions and pairs with USD on either side.
+TEST(Commands, StrengthNamesTheStrongestAgainstTheWeakestAsQuoted) {
+    const std::vector<std::string> quoted = {"EURUSD", "GBPUSD", "USDCHF", "USDJPY", "EURGBP",
+                                             "EURCHF", "EURJPY", "GBPCHF", "GBPJPY", "CHFJPY"};
+    std::set<std::string> directions;
+    for (const char* to : {"2024-12-23", "2020-03-20", "2016-06-24", "2011-08-05", "2008-10-24"}) {
+        const ToolResult r = RunTool({"--to", to, "--no-plot", "-q"});
+        ASSERT_EQ(r.exit, 0) << r.err;
+        std::vector<std::string> ranked;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            for (const char* c : {"USD", "EUR", "GBP", "CHF", "JPY"}) {
+                if (line.rfind(std::string("  ") + c + " ", 0) == 0) ranked.push_back(c);
+            }
+        }
+        ASSERT_EQ(ranked.size(), 5u) << r.out;
+        const std::string strong = ranked.front(), weak = ranked.back();
+        std::string expected;
+        for (const auto& pair : quoted) {
+            if (pair == strong + weak) expected = pair + " up";
+            if (pair == weak + strong) expected = pair + " down";
+        }
+        EXPECT_NE(r.out.find("\n  strongest against weakest: " + expected + "\n"), std::string::npos) << to << r.out;
+        directions.insert(expected.substr(7));
+    }
+    EXPECT_EQ(directions, (std::set<std::string>{"up", "down"}));
 }
 
 TEST(Commands, WithoutACommandShowsTheLatestStrengthsAndWritesTheChart) {

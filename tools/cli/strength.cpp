@@ -31,6 +31,18 @@ std::string Gauge(double v) {
     return left + "|" + right;
 }
 
+// The pair of the strongest against the weakest currency as the market quotes
+// it, with the way it moves when the two keep their ranks: "GBPJPY up" when the
+// base currency is the strongest, "GBPJPY down" when it is the weakest.
+std::string StrongestAgainstWeakest(int strongest, int weakest) {
+    for (int p = 0; p < kPairCount; ++p) {
+        const bool baseStrong = BaseCurrency(p) == kCurrencyNames[strongest] && QuoteCurrency(p) == kCurrencyNames[weakest];
+        const bool quoteStrong = BaseCurrency(p) == kCurrencyNames[weakest] && QuoteCurrency(p) == kCurrencyNames[strongest];
+        if (baseStrong || quoteStrong) return fmt::format("{} {}", kPairNames[p], baseStrong ? "up" : "down");
+    }
+    return "-";  // unreachable: every two currencies make one of the ten pairs
+}
+
 std::string Signed(const std::vector<double>& column, int row) {
     return row >= 0 ? fmt::format("{:+.3f}", column[row]) : std::string("-");
 }
@@ -84,8 +96,10 @@ int RunStrength(const CommandLine& command) {
                        Signed(t.columns[c], rowBack(kMonthBars)), level.table.columns[c][0],
                        Gauge(t.columns[c][now]));
     }
+    fmt::format_to(out, "\n  strongest against weakest: {}\n", StrongestAgainstWeakest(order.front(), order.back()));
     fmt::format_to(out, "\nmomentum: the ND index, -1 ... +1: how fast the currency's cluster index rises (+) or "
-                        "falls (-) at this bar, against its fastest move in the window\n"
+                        "falls (-) at this bar, against its fastest move in the window; the rank follows it (equal values keep "
+                        "the order USD, EUR, GBP, CHF, JPY)\n"
                         "level: the raw cluster index at this bar against its largest value in the window (1: the "
                         "strongest in the window)\n");
     PrintOut({table.data(), table.size()});
