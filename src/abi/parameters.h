@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -88,13 +90,6 @@ inline constexpr NamedValue kNamedValues[] = {KESTROVA_PARAMETER_VALUES(KESTROVA
 inline constexpr Rule kRules[] = {KESTROVA_RULES(KESTROVA_RULE_ROW)};
 #undef KESTROVA_RULE_ROW
 
-// The row of a number parameter (int32 or double), or nullptr.
-constexpr const Parameter* FindNumber(std::string_view name) {
-    for (const Parameter& p : kParameters)
-        if (p.name == name && p.type != Type::Series) return &p;
-    return nullptr;
-}
-
 // The row of a parameter by its type and name, or nullptr.
 constexpr const Parameter* Find(Type type, std::string_view name) {
     for (const Parameter& p : kParameters)
@@ -102,17 +97,34 @@ constexpr const Parameter* Find(Type type, std::string_view name) {
     return nullptr;
 }
 
+// The position of a number parameter's row in kParameters, or its size.
+// The compile-time lookups below index the table rather than follow a
+// pointer: gcc's UBSan instrumentation turns a pointer test into something
+// a constant expression may not hold.
+constexpr std::size_t NumberIndex(std::string_view name) {
+    std::size_t i = 0;
+    while (i < std::size(kParameters) && !(kParameters[i].name == name && kParameters[i].type != Type::Series)) ++i;
+    return i;
+}
+
+// The row of a number parameter (int32 or double), or nullptr.
+constexpr const Parameter* FindNumber(std::string_view name) {
+    const std::size_t i = NumberIndex(name);
+    return i < std::size(kParameters) ? &kParameters[i] : nullptr;
+}
+
 // The default of a number parameter, at compile time (an error for a
 // parameter without one).
 consteval double DefaultOf(std::string_view name) {
-    const Parameter* p = FindNumber(name);
-    return p != nullptr && p->hasDefault ? p->defaultValue : throw "parameter without a default";
+    const std::size_t i = NumberIndex(name);
+    return i < std::size(kParameters) && kParameters[i].hasDefault ? kParameters[i].defaultValue
+                                                                   : throw "parameter without a default";
 }
 
 // The help of a number parameter, at compile time.
 consteval std::string_view HelpOf(std::string_view name) {
-    const Parameter* p = FindNumber(name);
-    return p != nullptr ? p->help : throw "no such parameter";
+    const std::size_t i = NumberIndex(name);
+    return i < std::size(kParameters) ? kParameters[i].help : throw "no such parameter";
 }
 
 // Whether `rule` refuses `value` (and `other`, the value of rule.other).
