@@ -23,9 +23,9 @@ void CheckSlices()
    // windows, microseconds, budget, expected
    int cases[] =
    {
-      4, 4000, 50000, 50,       // 1 ms a window: 50 fit
-      50, 60000, 50000, 41,     // slower than planned: fewer
-      64, 50000, 50000, 64,     // on budget: the same
+      4, 4000, 50000, 40,       // 1 ms a window: 40 fit 80 % of the budget
+      50, 60000, 50000, 33,     // slower than planned: fewer
+      64, 50000, 50000, 51,     // the whole budget: 80 % of it next
       4, 10, 50000, 64,         // far faster: grows at most 16 times
       4, 0, 50000, 64,          // too fast to measure: the same bound
       1, 2000000, 50000, 1,     // one window over budget: still 1
