@@ -16,6 +16,7 @@
 
 #include "bench_data.h"
 #include "kestrova.h"
+#include "abi/layer_call.h"
 #include "layers/cluster_layers.h"
 #include "series/smoothing.h"
 
@@ -50,7 +51,7 @@ double CallCluster(Layer layer, int member, int count, int mode, ClusterInputs& 
     for (int k = 0; k < 10; ++k) p[k] = in.pairs[k].data();
     for (int k = 0; k < 5; ++k) o[k] = in.outputs[k].data();
     const kestrova_layers::Params params{member + 1, count, mode, kWidth, kDamping, 0.0, kScale, kSoftening};
-    return kestrova_layers::CallLayer(layer, params, p, o);
+    return kestrova::CallLayerExport(kestrova_layers::ExportName(layer, params.channel), params, p, o);
 }
 
 void BM_Cluster(benchmark::State& state, Layer layer, int member) {

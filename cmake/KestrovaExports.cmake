@@ -5,6 +5,8 @@
 # listed twice stops the configuration.
 
 set(KESTROVA_EXPORT_NAMES "")        # the plain-named exports, in list order
+set(KESTROVA_LAYER_EXPORT_NAMES "")  # those with a LAYER, in list order
+set(_kestrova_layers Raw ND Pair PerPair Signals)  # kestrova_layers::Layer
 set(KESTROVA_PLACEHOLDER_ORDINALS "")
 set(_kestrova_ordinals "")
 set(_kestrova_table_rows "")
@@ -58,7 +60,7 @@ function(kestrova_section title)
 endfunction()
 
 function(kestrova_export ordinal result name)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOC" "")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "ROLLING" "DOC;LAYER" "")
   if(NOT name MATCHES "^[A-Za-z][A-Za-z0-9]*$")
     message(FATAL_ERROR "export list: '${name}' is not a plain name")
   endif()
@@ -108,6 +110,17 @@ function(kestrova_export ordinal result name)
   set(KESTROVA_EXPORT_${name}_ORDINAL ${ordinal} PARENT_SCOPE)
   set(KESTROVA_EXPORT_${name}_STACK ${_stack} PARENT_SCOPE)
   set(KESTROVA_EXPORT_${name}_PARAMS "${arg_UNPARSED_ARGUMENTS}" PARENT_SCOPE)
+  if(arg_LAYER)
+    if(NOT arg_LAYER IN_LIST _kestrova_layers)
+      message(FATAL_ERROR "export list: ${name}: LAYER '${arg_LAYER}' is none of ${_kestrova_layers}")
+    endif()
+    list(APPEND KESTROVA_LAYER_EXPORT_NAMES ${name})
+    set(KESTROVA_LAYER_EXPORT_NAMES "${KESTROVA_LAYER_EXPORT_NAMES}" PARENT_SCOPE)
+    set(KESTROVA_EXPORT_${name}_LAYER ${arg_LAYER} PARENT_SCOPE)
+    set(KESTROVA_EXPORT_${name}_ROLLING "${arg_ROLLING}" PARENT_SCOPE)
+  elseif(arg_ROLLING)
+    message(FATAL_ERROR "export list: ${name}: ROLLING needs a LAYER")
+  endif()
 endfunction()
 
 function(kestrova_placeholder ordinal name32 name64 symbol)

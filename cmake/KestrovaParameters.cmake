@@ -99,6 +99,34 @@ function(_kestrova_rule_parameter name var)
   message(FATAL_ERROR "parameter table: a rule over '${name}', which has no int32 or double row")
 endfunction()
 
+set(_kestrova_failure_names "")
+set(_kestrova_failure_default "")
+function(kestrova_failure name below bound)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "EXPORTS")
+  if(NOT below STREQUAL "BELOW" OR NOT bound MATCHES "^-?[0-9.]+$" OR NOT name MATCHES "^[A-Z][A-Za-z]*$")
+    message(FATAL_ERROR "parameter table: kestrova_failure(${name} ${below} ${bound}) is not NAME BELOW number")
+  endif()
+  list(APPEND _kestrova_failure_names ${name})
+  set(_kestrova_failure_names "${_kestrova_failure_names}" PARENT_SCOPE)
+  set(KESTROVA_FAILURE_${name}_BOUND ${bound} PARENT_SCOPE)
+  if(NOT arg_EXPORTS)
+    if(_kestrova_failure_default)
+      message(FATAL_ERROR "parameter table: two failure rules without EXPORTS")
+    endif()
+    set(_kestrova_failure_default ${name} PARENT_SCOPE)
+  endif()
+  foreach(_export IN LISTS arg_EXPORTS)
+    # The refusal test's lists of its own (script mode) lack the real
+    # cluster exports.
+    if(NOT _export IN_LIST KESTROVA_EXPORT_NAMES AND CMAKE_SCRIPT_MODE_FILE)
+      continue()
+    elseif(NOT KESTROVA_EXPORT_${_export}_LAYER)
+      message(FATAL_ERROR "parameter table: failure rule ${name}: ${_export} is no cluster export")
+    endif()
+    set(KESTROVA_EXPORT_${_export}_FAILURE ${name} PARENT_SCOPE)
+  endforeach()
+endfunction()
+
 function(kestrova_rule name test bound)
   cmake_parse_arguments(PARSE_ARGV 3 arg "" "WHILE;STATUS" "")
   _kestrova_rule_parameter(${name} _type)
@@ -174,6 +202,84 @@ foreach(_name IN LISTS KESTROVA_EXPORT_NAMES)
   string(APPEND _kestrova_role_rows "  X(${_name}${_roles}) \\\n")
 endforeach()
 
+# The definition of a cluster export (LAYER, one of kestrova_layers::Layer)
+# or of its rolling form (ROLLING, whose first parameters are bars, first
+# and threads): its parameters gathered by name and role into one call of
+# LayerExport or RollingExport (src/abi/exports.cpp, rolling_exports.cpp).
+# A member of the per-pair family takes its pair from its name.
+function(_kestrova_layer_export name layer rolling params)
+  set(_prototype "")
+  set(_sets "")
+  set(_pairs "")
+  set(_outputs "")
+  set(_rolling_names "")
+  foreach(_param IN LISTS params)
+    string(REGEX MATCH "^([a-z0-9]+) +([A-Za-z0-9]+)$" _ "${_param}")
+    set(_type ${CMAKE_MATCH_1})
+    set(_param_name ${CMAKE_MATCH_2})
+    _kestrova_type_info(${name} ${_type} _c _bytes)
+    list(APPEND _prototype "${_c} ${_param_name}")
+    string(REPLACE " " "_" _var "${_param}")
+    set(_role ${KESTROVA_PARAMETER_${_var}_ROLE})
+    list(LENGTH _rolling_names _taken)
+    if(rolling AND _taken LESS 3)
+      list(APPEND _rolling_names ${_param_name})
+    elseif(_role STREQUAL "Pairs")
+      list(APPEND _pairs ${_param_name})
+    elseif(_role STREQUAL "Output")
+      list(APPEND _outputs ${_param_name})
+    elseif(_type STREQUAL "series")
+      message(FATAL_ERROR "export list: ${name}: '${_param}' is neither a pair series nor an output")
+    else()
+      string(APPEND _sets "    p.${_param_name} = ${_param_name};\n")
+    endif()
+  endforeach()
+  if(rolling AND NOT _rolling_names STREQUAL "bars;first;threads")
+    message(FATAL_ERROR "export list: ${name}: a ROLLING export starts with int32 bars, first, threads")
+  endif()
+  if(layer STREQUAL "PerPair" AND NOT rolling)
+    string(REGEX MATCH "[A-Z]+$" _member "${name}")
+    string(APPEND _sets "    p.channel = kestrova::k${_member} + 1;\n")
+  endif()
+  list(JOIN _prototype ", " _prototype)
+  list(JOIN _pairs ", " _pairs)
+  list(JOIN _outputs ", " _outputs)
+  set(_body "KESTROVA_API double KESTROVA_CALL ${name}(${_prototype}) {\n    kestrova_layers::Params p;\n${_sets}")
+  if(rolling)
+    string(APPEND _kestrova_rolling_exports "${_body}    return RollingExport(Layer::${layer}, p, bars, first, threads, "
+                                            "{${_pairs}}, {${_outputs}});\n}\n\n")
+  else()
+    string(APPEND _kestrova_layer_exports "${_body}    return LayerExport(Layer::${layer}, p, {${_pairs}}, "
+                                          "{${_outputs}});\n}\n\n")
+    set(_kestrova_layer_exports "${_kestrova_layer_exports}" PARENT_SCOPE)
+  endif()
+  set(_kestrova_rolling_exports "${_kestrova_rolling_exports}" PARENT_SCOPE)
+endfunction()
+
+set(_kestrova_failure_rows "")
+set(_kestrova_layer_exports "")
+set(_kestrova_rolling_exports "")
+foreach(_name IN LISTS KESTROVA_LAYER_EXPORT_NAMES)
+  set(_failure ${KESTROVA_EXPORT_${_name}_FAILURE})
+  if(NOT _failure)
+    set(_failure ${_kestrova_failure_default})
+  endif()
+  if(NOT _failure)
+    message(FATAL_ERROR "parameter table: no failure rule holds for ${_name}")
+  endif()
+  string(APPEND _kestrova_failure_rows "  X(${_name}, ${KESTROVA_FAILURE_${_failure}_BOUND}, \"${_failure}\") \\\n")
+  _kestrova_layer_export(${_name} ${KESTROVA_EXPORT_${_name}_LAYER} "${KESTROVA_EXPORT_${_name}_ROLLING}"
+                         "${KESTROVA_EXPORT_${_name}_PARAMS}")
+endforeach()
+# The definitions of the cluster exports and of their rolling forms, for
+# src/abi/exports.cpp and src/abi/rolling_exports.cpp to include.
+_kestrova_write_generated(kestrova_layer_exports.inc
+"/* Generated from src/abi/exports.cmake; do not edit. */
+${_kestrova_layer_exports}")
+_kestrova_write_generated(kestrova_rolling_exports.inc
+"/* Generated from src/abi/exports.cmake; do not edit. */
+${_kestrova_rolling_exports}")
+
 # The tables:
 #   KESTROVA_PARAMETERS(X)     X(type, "name", Role, "length from ...",
 #                              has default, default, has kit default, kit
@@ -185,6 +291,8 @@ endforeach()
 #   KESTROVA_EXPORT_ROLES(X)   X(export, Role, ...) in parameter order
 #   KESTROVA_EXPORT_LENGTHS(X) X(export, "array", "parameter giving its
 #                              length"), one row per array parameter
+#   KESTROVA_FAILURE_BOUNDS(X) X(export, bound, "Name"): a cluster export's
+#                              result is a failure when NaN or below bound
 _kestrova_write_generated(kestrova_parameter_table.h
 "/* Generated from src/abi/parameters.cmake; do not edit. */
 #ifndef KESTROVA_PARAMETER_TABLE_H
@@ -199,5 +307,7 @@ ${_kestrova_rule_rows}
 ${_kestrova_role_rows}
 #define KESTROVA_EXPORT_LENGTHS(X) \\
 ${_kestrova_length_rows}
+#define KESTROVA_FAILURE_BOUNDS(X) \\
+${_kestrova_failure_rows}
 #endif
 ")

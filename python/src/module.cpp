@@ -22,6 +22,7 @@
 #include "cli/bar_prices.h"
 #include "cli/history_folder.h"
 #include "cli/input.h"
+#include "cli/layers.h"
 #include "cli/rolling.h"
 #include "cli/status.h"
 #include "cli/wide_csv.h"
@@ -161,17 +162,19 @@ std::string OutputKey(kestrova_layers::Output o) {
 py::list LayerList() {
     py::list out;
     for (const auto& info : kestrova_layers::kLayers) {
+        const auto& tool = kestrova_cli::ToolInfo(info.layer);
         py::list params, outputs;
         for (const auto param : info.ParamList()) params.append(std::string(kestrova_layers::Info(param).name));
-        for (int c = 0; c < info.outputCount; ++c) outputs.append(OutputKey(info.outputs[info.columns[c]]));
+        for (int c = 0; c < info.outputCount; ++c)
+            outputs.append(OutputKey(info.outputs[static_cast<std::size_t>(tool.columns[c])]));
         py::dict d;
-        d["command"] = std::string(info.command);
+        d["command"] = std::string(tool.command);
         d["export"] = std::string(info.exportName);
         d["takes_pair"] = info.takesPair;
         d["params"] = params;
         d["columns"] = outputs;  // in the tool's column order
-        d["title"] = std::string(info.title);
-        d["y_label"] = std::string(info.yLabel);
+        d["title"] = std::string(tool.title);
+        d["y_label"] = std::string(tool.yLabel);
         out.append(d);
     }
     return out;
@@ -189,8 +192,8 @@ py::dict Defaults() {
 }
 
 kestrova_layers::Layer LayerNamed(const std::string& command) {
-    for (const auto& info : kestrova_layers::kLayers)
-        if (info.command == command) return info.layer;
+    for (const auto& tool : kestrova_cli::kToolLayers)
+        if (tool.command == command) return tool.layer;
     throw py::value_error("no layer named " + command);
 }
 

@@ -8,10 +8,15 @@
 #
 #   kestrova_section(TITLE [DOC text])
 #       a heading (and an optional paragraph) above the exports that follow
-#   kestrova_export(ORDINAL RESULT NAME ["TYPE name" ...] [DOC text])
+#   kestrova_export(ORDINAL RESULT NAME ["TYPE name" ...] [LAYER layer [ROLLING]]
+#                   [DOC text])
 #       an export: the function NAME with C linkage and __stdcall on 32-bit
 #       Windows; RESULT and each TYPE are int32, double or series (a pointer
-#       to the caller's doubles); DOC is its comment in the header
+#       to the caller's doubles); DOC is its comment in the header. Every
+#       parameter needs its row in the parameter table (parameters.cmake).
+#       LAYER: a cluster export of that layer (Raw, ND, Pair, PerPair,
+#       Signals), ROLLING its rolling form; its definition is generated
+#       (the per-pair family's member from its name's pair).
 #   kestrova_placeholder(ORDINAL NAME32 NAME64 SYMBOL [DATA])
 #       an entry exported only under its Microsoft-decorated names (32-bit
 #       and 64-bit), an alias of SYMBOL from src/abi/placeholders.cpp
@@ -103,6 +108,7 @@ set(_cluster_per_pair ${_cluster_smoothing} "double scale" ${_cluster_pairs}
                       "series base" "series quote" "series pair")
 
 kestrova_export(19 double GetRawClusterIndexes ${_cluster_smoothing} ${_cluster_pairs} ${_cluster_currencies}
+                LAYER Raw
   DOC [[
 The five raw currency indexes (USD, EUR, GBP, CHF, JPY), each the sum of
 the weighted products of the six shape correlations of the currency's
@@ -112,7 +118,7 @@ thirty coefficients, or -1 ... -5, or a cluster code
 before the failing one are complete, the failing block's output holds the
 unscaled sum so far, the later ones are untouched.]])
 kestrova_export(4  double GetNDClusterIndexes ${_cluster_smoothing} "double shift" "double scale"
-                ${_cluster_pairs} ${_cluster_currencies}
+                ${_cluster_pairs} ${_cluster_currencies} LAYER ND
   DOC [[
 The five normalised differential indexes: the change of each raw index
 times scale (the smoothed first derivative when shift is 0, the Taylor
@@ -121,7 +127,7 @@ the raw product, -1 ... -5, -10, -11, the raw layer's failure, or -7 when
 the JPY output cannot be scaled (the other outputs' scalings do not
 decide).]])
 kestrova_export(14 double GetNormDiffIndexPair "int32 channel" ${_cluster_smoothing} "double shift" "double scale"
-                ${_cluster_pairs} "series pair" "series base" "series quote" "series energy"
+                ${_cluster_pairs} "series pair" "series base" "series quote" "series energy" LAYER Pair
   DOC [[
 The differential index of the pair of `channel` (1 EURUSD, 2 GBPUSD,
 3 USDCHF, 4 USDJPY, 5 EURGBP, 6 EURCHF, 7 EURJPY, 8 GBPCHF, 9 GBPJPY,
@@ -131,24 +137,24 @@ two currencies' ND indexes into base and quote; the per-bar mean square of
 all five ND indexes into energy. Returns the raw product, -1 ... -5, -10,
 -11, -12, the ND layer's failure (outputs untouched), or -7 when pair
 cannot be scaled (all four outputs written, pair unscaled).]])
-kestrova_export(10 double GetNormDiffIndexEURUSD ${_cluster_per_pair}
+kestrova_export(10 double GetNormDiffIndexEURUSD ${_cluster_per_pair} LAYER PerPair
   DOC [[
 One function per pair, straight over the raw layer: the scaled smoothed
 first derivatives of scale times the base currency's raw index (base),
 the quote currency's (quote) and their ratio (pair). Returns the raw
 product, -1 ... -5, the raw layer's failure (outputs untouched), or -7
 when pair cannot be scaled (all three outputs written, pair unscaled).]])
-kestrova_export(13 double GetNormDiffIndexGBPUSD ${_cluster_per_pair})
-kestrova_export(15 double GetNormDiffIndexUSDCHF ${_cluster_per_pair})
-kestrova_export(16 double GetNormDiffIndexUSDJPY ${_cluster_per_pair})
-kestrova_export(8  double GetNormDiffIndexEURGBP ${_cluster_per_pair})
-kestrova_export(7  double GetNormDiffIndexEURCHF ${_cluster_per_pair})
-kestrova_export(9  double GetNormDiffIndexEURJPY ${_cluster_per_pair})
-kestrova_export(11 double GetNormDiffIndexGBPCHF ${_cluster_per_pair})
-kestrova_export(12 double GetNormDiffIndexGBPJPY ${_cluster_per_pair})
-kestrova_export(6  double GetNormDiffIndexCHFJPY ${_cluster_per_pair})
+kestrova_export(13 double GetNormDiffIndexGBPUSD ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(15 double GetNormDiffIndexUSDCHF ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(16 double GetNormDiffIndexUSDJPY ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(8  double GetNormDiffIndexEURGBP ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(7  double GetNormDiffIndexEURCHF ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(9  double GetNormDiffIndexEURJPY ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(11 double GetNormDiffIndexGBPCHF ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(12 double GetNormDiffIndexGBPJPY ${_cluster_per_pair} LAYER PerPair)
+kestrova_export(6  double GetNormDiffIndexCHFJPY ${_cluster_per_pair} LAYER PerPair)
 kestrova_export(5  double GetNDIRHTSignals "int32 channel" ${_cluster_smoothing} "double shift" "double scale"
-                "double softening" ${_cluster_pairs} "series pair" "series base" "series quote"
+                "double softening" ${_cluster_pairs} "series pair" "series base" "series quote" LAYER Signals
   DOC [[
 Bounded signals of the pair of `channel` (as GetNormDiffIndexPair): each
 of its pair, base and quote series x becomes tanh(w / (w^2 + softening))
@@ -181,24 +187,27 @@ allocates; the calling thread needs about 250 KB of stack. The outputs
 must not overlap the pair series.]])
 set(_rolling "int32 bars" "int32 first" "int32 threads")
 kestrova_export(27 double GetRollingRawClusterIndexes ${_rolling} ${_cluster_smoothing} ${_cluster_pairs}
-                ${_cluster_currencies}
+                ${_cluster_currencies} LAYER Raw ROLLING
   DOC [[
 GetRawClusterIndexes on every trailing window.]])
 kestrova_export(28 double GetRollingNDClusterIndexes ${_rolling} ${_cluster_smoothing} "double shift" "double scale"
-                ${_cluster_pairs} ${_cluster_currencies}
+                ${_cluster_pairs} ${_cluster_currencies} LAYER ND ROLLING
   DOC [[
 GetNDClusterIndexes on every trailing window.]])
 kestrova_export(29 double GetRollingNormDiffIndexPair ${_rolling} "int32 channel" ${_cluster_smoothing} "double shift"
                 "double scale" ${_cluster_pairs} "series pair" "series base" "series quote" "series energy"
+                LAYER Pair ROLLING
   DOC [[
 GetNormDiffIndexPair on every trailing window.]])
 kestrova_export(30 double GetRollingNormDiffIndexFamily ${_rolling} "int32 channel" ${_cluster_per_pair}
+                LAYER PerPair ROLLING
   DOC [[
 The per-pair family on every trailing window: GetNormDiffIndexEURUSD ...
 GetNormDiffIndexCHFJPY, the one of `channel` (1 EURUSD ... 10 CHFJPY; -12
 outside 1 ... 10, tested after width and damping).]])
 kestrova_export(31 double GetRollingNDIRHTSignals ${_rolling} "int32 channel" ${_cluster_smoothing} "double shift"
                 "double scale" "double softening" ${_cluster_pairs} "series pair" "series base" "series quote"
+                LAYER Signals ROLLING
   DOC [[
 GetNDIRHTSignals on every trailing window.]])
 unset(_rolling)

@@ -1,17 +1,18 @@
 // The C boundary: every plain-named export validates its parameters in the
-// documented order (a cluster export with CheckLayer, in the layer table's
-// order), rebases its window so that the routines behind it work
-// from element 0, and calls the routine, all in the library's own
-// floating-point state (InLibraryState). Nothing here allocates or throws.
+// documented order (a cluster export with CheckLayer, the parameter table's
+// rules), rebases its window so that the routines behind it work from
+// element 0, and calls the routine, all in the library's own floating-point
+// state (InLibraryState). The cluster exports' definitions are generated
+// from the export list: each gathers its parameters and calls LayerExport.
+// Nothing here allocates or throws.
 #include "kestrova.h"
 
-#include "cluster/nd.h"
-#include "cluster/pair.h"
-#include "cluster/raw.h"
-#include "cluster/signals.h"
+#include <array>
+
 #include "abi/library_state.h"
 #include "abi/validate.h"
 #include "core/storage.h"
+#include "layers/run_layer.h"
 #include "series/correlate.h"
 #include "series/kernels.h"
 #include "series/normalise.h"
@@ -23,18 +24,14 @@ using kestrova_layers::Layer;
 
 namespace {
 
-// The per-pair family: ten entry points over one routine.
-double NormDiffIndexForPair(kestrova::Pair which, int32_t count, int32_t mode, double width,
-                            double damping, double scale, const PairSeries& pairs, double* base,
-                            double* quote, double* pair) {
+// A cluster export: the layer's checks, then the layer on the caller's
+// arrays, with the widest layer's scratch on this call's stack.
+double LayerExport(Layer layer, const kestrova_layers::Params& p, const PairSeries& pairs,
+                   const std::array<double*, kestrova_layers::kMaxOutputs>& outputs) {
     return kestrova::InLibraryState([&]() -> double {
-        const int channel = which + 1;
-        if (int status = kestrova::CheckLayer(Layer::PerPair, {.channel = channel, .count = count, .width = width,
-                                                               .damping = damping}))
-            return status;
-        kestrova::NDLayerScratch ws;
-        return kestrova::GetNormDiffIndexForPair(which, count, mode, width, damping, scale, pairs, base,
-                                                 quote, pair, ws);
+        if (int status = kestrova::CheckLayer(layer, p)) return status;
+        kestrova::SignalsScratch ws;
+        return kestrova::RunLayer(layer, p, pairs, outputs.data(), ws);
     });
 }
 
@@ -110,94 +107,6 @@ KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, doub
     });
 }
 
-KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
-    int32_t count, int32_t mode, double width, double damping, double* eurusd, double* gbpusd,
-    double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
-    double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
-    double* chfIndex, double* jpyIndex) {
-    return kestrova::InLibraryState([&]() -> double {
-        if (int status = kestrova::CheckLayer(Layer::Raw, {.count = count, .width = width, .damping = damping}))
-            return status;
-        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-        kestrova::RawLayerScratch ws;
-        return kestrova::GetRawClusterIndexes(count, mode, width, damping, pairs,
-                                              {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
-    });
-}
-
-KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
-    int32_t count, int32_t mode, double width, double damping, double shift, double scale,
-    double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
-    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
-    double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex) {
-    return kestrova::InLibraryState([&]() -> double {
-        if (int status = kestrova::CheckLayer(Layer::ND, {.count = count, .width = width, .damping = damping,
-                                                          .shift = shift}))
-            return status;
-        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-        kestrova::NDLayerScratch ws;
-        return kestrova::GetNDClusterIndexes(count, mode, width, damping, shift, scale, pairs,
-                                             {usdIndex, eurIndex, gbpIndex, chfIndex, jpyIndex}, ws);
-    });
-}
-
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
-    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
-    double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
-    double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
-    double* base, double* quote, double* energy) {
-    return kestrova::InLibraryState([&]() -> double {
-        if (int status = kestrova::CheckLayer(Layer::Pair, {.channel = channel, .count = count, .width = width,
-                                                            .damping = damping, .shift = shift}))
-            return status;
-        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-        kestrova::PairLayerScratch ws;
-        return kestrova::GetNormDiffIndexPair(channel, count, mode, width, damping, shift, scale, pairs,
-                                              pair, base, quote, energy, ws);
-    });
-}
-
-// The ten members of the per-pair family differ only in their name and pair.
-#define KESTROVA_PER_PAIR_EXPORT(PAIR)                                                              \
-    KESTROVA_API double KESTROVA_CALL GetNormDiffIndex##PAIR(                                       \
-        int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,    \
-        double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf,             \
-        double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, \
-        double* pair) {                                                                             \
-        return NormDiffIndexForPair(                                                                \
-            kestrova::k##PAIR, count, mode, width, damping, scale,                                  \
-            {eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy}, base, \
-            quote, pair);                                                                           \
-    }
-
-KESTROVA_PER_PAIR_EXPORT(EURUSD)
-KESTROVA_PER_PAIR_EXPORT(GBPUSD)
-KESTROVA_PER_PAIR_EXPORT(USDCHF)
-KESTROVA_PER_PAIR_EXPORT(USDJPY)
-KESTROVA_PER_PAIR_EXPORT(EURGBP)
-KESTROVA_PER_PAIR_EXPORT(EURCHF)
-KESTROVA_PER_PAIR_EXPORT(EURJPY)
-KESTROVA_PER_PAIR_EXPORT(GBPCHF)
-KESTROVA_PER_PAIR_EXPORT(GBPJPY)
-KESTROVA_PER_PAIR_EXPORT(CHFJPY)
-
-#undef KESTROVA_PER_PAIR_EXPORT
-
-KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
-    int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
-    double scale, double softening, double* eurusd, double* gbpusd, double* usdchf,
-    double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
-    double* gbpjpy, double* chfjpy, double* pair, double* base, double* quote) {
-    return kestrova::InLibraryState([&]() -> double {
-        if (int status = kestrova::CheckLayer(Layer::Signals, {.channel = channel, .count = count, .width = width,
-                                                               .damping = damping, .shift = shift,
-                                                               .softening = softening}))
-            return status;
-        const PairSeries pairs{eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy};
-        kestrova::SignalsScratch ws;
-        return kestrova::GetNDIRHTSignals(channel, count, mode, width, damping, shift, scale, softening,
-                                          pairs, pair, base, quote, ws);
-    });
-}
+#include "kestrova_layer_exports.inc"
 
 }  // extern "C"

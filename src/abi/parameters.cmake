@@ -35,6 +35,11 @@
 #       OTHER is neither; BOUND is unused, write 0). STATUS names
 #       KESTROVA_E_<status>. An export applies the rules whose parameters it
 #       takes (the per-pair family takes its channel from its name).
+#   kestrova_failure(NAME BELOW bound [EXPORTS name...])
+#       when a cluster export's result means that it wrote no outputs: NaN,
+#       or a result below `bound`. The rule without EXPORTS holds for every
+#       cluster export (a LAYER of the export list) that no other names.
+#       NAME names it in the kit (KestrovaNAMEFailed).
 # Write HELP as a bracket argument, [[...]], on one line.
 
 # Windows of the series functions.
@@ -110,3 +115,11 @@ kestrova_rule(shift BELOW -20 STATUS SHIFT_TOO_LOW)
 kestrova_rule(channel BELOW 1 STATUS CHANNEL)
 kestrova_rule(channel ABOVE KESTROVA_PAIR_COUNT STATUS CHANNEL)
 kestrova_rule(softening BELOW 1e-9 STATUS SOFTENING)
+
+# When a cluster function's outputs were not written. The raw layer's
+# products of coefficients lie in [-1, 1], so only a cluster code lies below
+# -1; every layer above it passes a negative product (or any failure of the
+# layer below) up without writing its outputs. A rolling export returns the
+# result of its earliest failing window, so its rule is its layer's.
+kestrova_failure(RawCluster BELOW -1 EXPORTS GetRawClusterIndexes GetRollingRawClusterIndexes)
+kestrova_failure(Cluster BELOW 0)

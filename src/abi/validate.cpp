@@ -1,7 +1,8 @@
 #include "abi/validate.h"
 
-#include <cmath>
+#include <string_view>
 
+#include "abi/parameters.h"
 #include "core/storage.h"
 #include "kestrova.h"
 
@@ -15,49 +16,45 @@ int CheckWindow(std::int32_t start, std::int32_t end) {
     return 0;
 }
 
-int CheckCount(std::int32_t count) {
-    if (count > kMaxBars) return KESTROVA_E_TOO_LONG;
-    if (count < kMinBars) return KESTROVA_E_TOO_SHORT;
-    return 0;
+namespace {
+
+struct NamedValue {
+    std::string_view name;
+    double value;
+};
+
+// The status of the first rule of the parameter table over these
+// parameters that refuses their values, or 0.
+template <std::size_t N>
+int Walk(const NamedValue (&values)[N]) {
+    const auto find = [&](std::string_view name) -> const NamedValue* {
+        for (const NamedValue& v : values)
+            if (v.name == name) return &v;
+        return nullptr;
+    };
+    const auto* refusal = kestrova_parameters::FirstRefusal([&](std::string_view name) { return find(name) != nullptr; },
+                                                            [&](std::string_view name) { return find(name)->value; });
+    return refusal == nullptr ? 0 : refusal->status;
 }
 
-int CheckSmoothing(double width, double damping) {
-    const bool dampingZero = damping == 0.0 || std::isnan(damping);
-    const bool widthZero = width == 0.0 || std::isnan(width);
-    if (dampingZero && !widthZero) return KESTROVA_E_DAMPING_ZERO;
-    if (!(width >= 0.0)) return KESTROVA_E_WIDTH_NEGATIVE;
-    if (!(damping >= 0.0)) return KESTROVA_E_DAMPING_NEGATIVE;
-    return 0;
-}
+}  // namespace
 
-int CheckShift(double shift) {
-    if (shift > 20.0) return KESTROVA_E_SHIFT_TOO_HIGH;
-    if (!(shift >= -20.0)) return KESTROVA_E_SHIFT_TOO_LOW;
-    return 0;
-}
+int CheckCount(std::int32_t count) { return Walk({{"count", static_cast<double>(count)}}); }
 
-int CheckChannel(std::int32_t channel) {
-    if (channel < 1 || channel > 10) return KESTROVA_E_CHANNEL;
-    return 0;
-}
+int CheckSmoothing(double width, double damping) { return Walk({{"width", width}, {"damping", damping}}); }
 
-int CheckSoftening(double softening) {
-    if (!(softening >= 1e-9)) return KESTROVA_E_SOFTENING;
-    return 0;
-}
+int CheckShift(double shift) { return Walk({{"shift", shift}}); }
+
+int CheckChannel(std::int32_t channel) { return Walk({{"channel", static_cast<double>(channel)}}); }
+
+int CheckSoftening(double softening) { return Walk({{"softening", softening}}); }
 
 int CheckLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params) {
-    using kestrova_layers::Param;
     const kestrova_layers::LayerInfo& info = kestrova_layers::Info(layer);
-    if (int status = CheckCount(params.count)) return status;
-    if (int status = CheckSmoothing(params.width, params.damping)) return status;
-    if (info.Takes(Param::Shift))
-        if (int status = CheckShift(params.shift)) return status;
-    if (info.Takes(Param::Channel))
-        if (int status = CheckChannel(params.channel)) return status;
-    if (info.Takes(Param::Softening))
-        if (int status = CheckSoftening(params.softening)) return status;
-    return 0;
+    const auto* refusal = kestrova_parameters::FirstRefusal(
+        [&](std::string_view name) { return info.Takes(kestrova_layers::ParamNamed(name)); },
+        [&](std::string_view name) { return kestrova_layers::Value(params, kestrova_layers::ParamNamed(name)); });
+    return refusal == nullptr ? 0 : refusal->status;
 }
 
 }  // namespace kestrova

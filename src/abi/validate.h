@@ -1,6 +1,8 @@
-// The shared parameter rules. Each returns 0 when the parameter passes, or
-// the status code of the first comparison that fails. A NaN counts as equal
-// to a bound and as below it, never as above it.
+// The parameter checks. Each returns 0 when the parameters pass, or the
+// status code of the first rule that refuses them: the window's own rules
+// here, every other the parameter table's ordered rules
+// (src/abi/parameters.cmake). A NaN counts as equal to a bound and as below
+// it, never as above it.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +32,8 @@ int CheckChannel(std::int32_t channel);
 // Rational-map constant: -13 when not >= 1e-9 (NaN included).
 int CheckSoftening(double softening);
 
-// Every parameter a cluster layer takes, in the order its export tests
-// them: count, width and damping, then shift, channel and softening where
+// Every parameter a cluster layer takes, in the parameter table's rule
+// order: count, width and damping, then shift, channel and softening where
 // the layer has them (the per-pair layer's channel picks its export).
 int CheckLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params);
 

@@ -1,24 +1,29 @@
-// The cluster layers as data: for each layer its command name, its export
-// (the per-pair layer: one of ten), the parameters it takes in the export's
-// order with their defaults, and its outputs in the export's order with
-// their column names. The tool, the tests, the benchmarks and the bindings
-// read what a layer takes and writes from here and call it through
-// CallLayer. Depends only on the public header, so that code linked with the
-// DLL alone can use it.
+// The cluster layers as the library knows them: for each layer its export
+// (the per-pair layer: one of ten) and its rolling export, the parameters it
+// takes and the outputs it writes in the export's order (read from the
+// export list), its parameters' defaults and help and its failure rule (the
+// parameter table's). CheckLayer, RunLayer and the rolling engine use it;
+// the tool, the tests, the benchmarks and the bindings read it and call a
+// layer's export by name (abi/layer_call.h). Depends only on the public
+// header and the generated tables, so that code linked with the DLL alone
+// can use it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "abi/parameters.h"
+#include "abi/positional_call.h"
 #include "kestrova.h"
+#include "kestrova_export_table.h"
 
 namespace kestrova_layers {
 
-inline constexpr int kPairCount = 10;
+inline constexpr int kPairCount = KESTROVA_PAIR_COUNT;
 inline constexpr int kCurrencyCount = 5;
 
 // Pair order of every cluster call; channel c is pair c - 1.
@@ -93,27 +98,44 @@ constexpr double Value(const Params& p, Param param) {
     return WithField(p, param, [](const auto& field) { return static_cast<double>(field); });
 }
 
+// The parameter named `name` (an export's spelling); a name that is none
+// ends the program (the caller's own table is wrong).
+constexpr Param ParamNamed(std::string_view name) {
+    for (const ParamInfo& info : kParams)
+        if (info.name == name) return info.param;
+    std::abort();
+}
+
 // What an output series holds: a currency's index (USD ... JPY, in currency
 // order), or the pair's series, its base's, its quote's, or the energy.
 enum class Output { USD, EUR, GBP, CHF, JPY, Pair, Base, Quote, Energy };
 
 inline constexpr int kMaxOutputs = 5;
 
+// The output an export's series parameter holds, by its name.
+struct NamedOutput {
+    std::string_view name;
+    Output output;
+};
+inline constexpr NamedOutput kOutputNames[] = {
+    {"usdIndex", Output::USD}, {"eurIndex", Output::EUR}, {"gbpIndex", Output::GBP}, {"chfIndex", Output::CHF},
+    {"jpyIndex", Output::JPY}, {"pair", Output::Pair},    {"base", Output::Base},     {"quote", Output::Quote},
+    {"energy", Output::Energy},
+};
+
+// What the library knows of a layer; the parameters and outputs are read
+// from its export's entry in the export list.
 struct LayerInfo {
     Layer layer;
-    std::string_view command;     // the tool's command
-    std::string_view exportName;  // the per-pair layer: the prefix of its ten exports' names
-    bool takesPair;               // a pair is chosen (Param::Channel)
+    std::string_view exportName;         // the per-pair layer: the prefix of its ten exports' names
+    std::string_view rollingExportName;  // its rolling export
+    bool family;                         // ten exports, one per pair, named after the pair
+    bool takesPair;                      // a pair is chosen (Param::Channel, or the family's member)
     int paramCount;
     std::array<Param, kParamCount> params;  // in the export's order
     int outputCount;
     std::array<Output, kMaxOutputs> outputs;  // in the export's order
-    // The order in which the tool writes the outputs (indexes into
-    // `outputs`): the pair first wherever there is one.
-    std::array<int, kMaxOutputs> columns;
-    std::string_view title;        // "{pair}" stands for the pair's name
-    std::string_view yLabel;       // what the values are, for a chart's axis
-    std::string_view description;  // one sentence for the tool's help
+    double failureBelow;  // a result below this, or NaN, means the outputs were not written
 
     std::span<const Param> ParamList() const { return {params.data(), static_cast<std::size_t>(paramCount)}; }
     constexpr bool Takes(Param param) const {
@@ -123,137 +145,86 @@ struct LayerInfo {
     }
 };
 
+namespace detail {
+
+template <typename... Names>
+consteval int CountOf(Names...) {
+    return static_cast<int>(sizeof...(Names));
+}
+
+struct ExportParamNames {
+    std::string_view name;
+    int count;
+    std::array<std::string_view, kestrova::kMaxExportParams> params;
+};
+
+#define KESTROVA_LAYER_EXPORT_ROW(fn, ...) ExportParamNames{#fn, CountOf(__VA_ARGS__), {__VA_ARGS__}},
+inline constexpr ExportParamNames kExportParamNames[] = {KESTROVA_EXPORT_PARAMS(KESTROVA_LAYER_EXPORT_ROW)};
+#undef KESTROVA_LAYER_EXPORT_ROW
+
+struct FailureBound {
+    std::string_view exportName;
+    double below;
+};
+#define KESTROVA_FAILURE_ROW(fn, below, mqlName) FailureBound{#fn, below},
+inline constexpr FailureBound kFailureBounds[] = {KESTROVA_FAILURE_BOUNDS(KESTROVA_FAILURE_ROW)};
+#undef KESTROVA_FAILURE_ROW
+
+// The layer as its export (for the family: its first member) declares it.
+consteval LayerInfo MakeLayer(Layer layer, std::string_view exportName, std::string_view rollingExportName,
+                              std::string_view memberExport) {
+    LayerInfo info{layer, exportName, rollingExportName, memberExport != exportName, false, 0, {}, 0, {}, 0.0};
+    const ExportParamNames* entry = nullptr;
+    for (const auto& e : kExportParamNames)
+        if (e.name == memberExport) entry = &e;
+    if (entry == nullptr) throw "a layer's export is not in the export list";
+    for (int i = 0; i < entry->count; ++i) {
+        const std::string_view name = entry->params[static_cast<std::size_t>(i)];
+        for (const ParamInfo& p : kParams)
+            if (p.name == name) info.params[static_cast<std::size_t>(info.paramCount++)] = p.param;
+        for (const NamedOutput& o : kOutputNames)
+            if (o.name == name) info.outputs[static_cast<std::size_t>(info.outputCount++)] = o.output;
+    }
+    info.takesPair = info.family;
+    for (int i = 0; i < info.paramCount; ++i) info.takesPair = info.takesPair || info.params[i] == Param::Channel;
+    bool bounded = false;
+    for (const auto& f : kFailureBounds)
+        if (f.exportName == memberExport) {
+            info.failureBelow = f.below;
+            bounded = true;
+        }
+    if (!bounded) throw "a layer's export has no failure rule";
+    return info;
+}
+
+}  // namespace detail
+
 inline constexpr std::array<LayerInfo, kLayerCount> kLayers = {{
-    {Layer::Raw, "raw", "GetRawClusterIndexes", false,
-     4, {Param::Count, Param::Mode, Param::Width, Param::Damping},
-     5, {Output::USD, Output::EUR, Output::GBP, Output::CHF, Output::JPY}, {0, 1, 2, 3, 4},
-     "Raw cluster indexes", "raw cluster index",
-     "Raw cluster indexes of USD, EUR, GBP, CHF, JPY"},
-    {Layer::ND, "nd", "GetNDClusterIndexes", false,
-     6, {Param::Count, Param::Mode, Param::Width, Param::Damping, Param::Shift, Param::Scale},
-     5, {Output::USD, Output::EUR, Output::GBP, Output::CHF, Output::JPY}, {0, 1, 2, 3, 4},
-     "ND cluster indexes", "ND index",
-     "Normalised differential (ND) indexes of the five currencies"},
-    {Layer::Pair, "pair", "GetNormDiffIndexPair", true,
-     7, {Param::Channel, Param::Count, Param::Mode, Param::Width, Param::Damping, Param::Shift, Param::Scale},
-     4, {Output::Pair, Output::Base, Output::Quote, Output::Energy}, {0, 1, 2, 3},
-     "{pair} differential index", "differential index",
-     "A pair's differential index, its two currencies' ND indexes and the energy (mean square of the five ND "
-     "indexes)"},
-    {Layer::PerPair, "family", "GetNormDiffIndex", true,
-     5, {Param::Count, Param::Mode, Param::Width, Param::Damping, Param::Scale},
-     3, {Output::Base, Output::Quote, Output::Pair}, {2, 0, 1},
-     "{pair} differentials (per-pair export)", "differential index",
-     "A pair's differential with its two currencies' differentials from the per-pair export, which takes no shift"},
-    {Layer::Signals, "signals", "GetNDIRHTSignals", true,
-     8, {Param::Channel, Param::Count, Param::Mode, Param::Width, Param::Damping, Param::Shift, Param::Scale,
-         Param::Softening},
-     3, {Output::Pair, Output::Base, Output::Quote}, {0, 1, 2},
-     "{pair} IRHT signals", "signal",
-     "Bounded signals of a pair and its two currencies: tanh of the energy-weighted ND values through "
-     "v / (v^2 + softening)"},
+    detail::MakeLayer(Layer::Raw, "GetRawClusterIndexes", "GetRollingRawClusterIndexes", "GetRawClusterIndexes"),
+    detail::MakeLayer(Layer::ND, "GetNDClusterIndexes", "GetRollingNDClusterIndexes", "GetNDClusterIndexes"),
+    detail::MakeLayer(Layer::Pair, "GetNormDiffIndexPair", "GetRollingNormDiffIndexPair", "GetNormDiffIndexPair"),
+    detail::MakeLayer(Layer::PerPair, "GetNormDiffIndex", "GetRollingNormDiffIndexFamily", "GetNormDiffIndexEURUSD"),
+    detail::MakeLayer(Layer::Signals, "GetNDIRHTSignals", "GetRollingNDIRHTSignals", "GetNDIRHTSignals"),
 }};
 
 constexpr const LayerInfo& Info(Layer layer) { return kLayers[static_cast<int>(layer)]; }
-
-// The column name of an output for the pair of `channel`: "USD", "EURUSD",
-// "EUR" (base), "USD" (quote), "energy".
-inline std::string OutputName(Output output, int channel) {
-    const int pair = channel - 1;
-    switch (output) {
-    case Output::Pair: return std::string(kPairNames[pair]);
-    case Output::Base: return std::string(BaseCurrency(pair));
-    case Output::Quote: return std::string(QuoteCurrency(pair));
-    case Output::Energy: return "energy";
-    default: break;
-    }
-    return std::string(kCurrencyNames[static_cast<int>(output)]);
-}
-
-// The ten per-pair exports, in pair order.
-using PerPairFunction = double(KESTROVA_CALL*)(std::int32_t, std::int32_t, double, double, double, double*,
-                                               double*, double*, double*, double*, double*, double*, double*,
-                                               double*, double*, double*, double*, double*);
-inline const std::array<PerPairFunction, kPairCount> kPerPairExports = {
-    GetNormDiffIndexEURUSD, GetNormDiffIndexGBPUSD, GetNormDiffIndexUSDCHF, GetNormDiffIndexUSDJPY,
-    GetNormDiffIndexEURGBP, GetNormDiffIndexEURCHF, GetNormDiffIndexEURJPY, GetNormDiffIndexGBPCHF,
-    GetNormDiffIndexGBPJPY, GetNormDiffIndexCHFJPY};
 
 // The name of the export a layer calls: "GetNDClusterIndexes",
 // "GetNormDiffIndexEURUSD" (the per-pair layer for channel 1).
 inline std::string ExportName(Layer layer, int channel) {
     std::string name(Info(layer).exportName);
-    if (layer == Layer::PerPair) name += kPairNames[channel - 1];
+    if (Info(layer).family) name += kPairNames[static_cast<std::size_t>(channel - 1)];
     return name;
 }
 
-// Calls the layer's export with the parameters it takes: `pairs` are the ten
-// pair series (count elements each, smoothed in place), `outputs` the
-// layer's outputs in the export's order. The per-pair layer needs a channel
-// of 1 ... 10 (it picks the export); the others pass theirs to the library,
-// which checks it. Returns the export's result.
-inline double CallLayer(Layer layer, const Params& p, double* const* in, double* const* out) {
-    switch (layer) {
-    case Layer::Raw:
-        return GetRawClusterIndexes(p.count, p.mode, p.width, p.damping, in[0], in[1], in[2], in[3], in[4], in[5],
-                                    in[6], in[7], in[8], in[9], out[0], out[1], out[2], out[3], out[4]);
-    case Layer::ND:
-        return GetNDClusterIndexes(p.count, p.mode, p.width, p.damping, p.shift, p.scale, in[0], in[1], in[2], in[3],
-                                   in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1], out[2], out[3], out[4]);
-    case Layer::Pair:
-        return GetNormDiffIndexPair(p.channel, p.count, p.mode, p.width, p.damping, p.shift, p.scale, in[0], in[1],
-                                    in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1], out[2],
-                                    out[3]);
-    case Layer::PerPair:
-        return kPerPairExports[static_cast<std::size_t>(p.channel - 1)](
-            p.count, p.mode, p.width, p.damping, p.scale, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7],
-            in[8], in[9], out[0], out[1], out[2]);
-    case Layer::Signals: break;
-    }
-    return GetNDIRHTSignals(p.channel, p.count, p.mode, p.width, p.damping, p.shift, p.scale, p.softening, in[0],
-                            in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1], out[2]);
-}
-
-
-// Whether a layer's result means its outputs are not the layer's series: for
-// the raw layer a cluster code (its products of coefficients lie in
-// [-1, 1]) or NaN, for the layers above it any negative result or NaN (they
-// pass a lower layer's failure on without writing their outputs). The
-// rolling exports leave NaN at the bars of such windows.
-inline bool IsFailedResult(Layer layer, double result) {
-    if (result != result) return true;
-    return layer == Layer::Raw ? result < -1.0 : result < 0.0;
-}
-
-// Calls the layer's rolling export (GetRollingNDClusterIndexes, ...) over
-// `bars` bars: `pairs` are the ten price series (read only), `outputs` the
-// layer's outputs in its export's order, `bars` elements each. The per-pair
-// layer passes its channel to GetRollingNormDiffIndexFamily. Returns the
-// export's result.
-inline double CallRollingLayer(Layer layer, const Params& p, std::int32_t bars, std::int32_t first,
-                               std::int32_t threads, double* const* in, double* const* out) {
-    switch (layer) {
-    case Layer::Raw:
-        return GetRollingRawClusterIndexes(bars, first, threads, p.count, p.mode, p.width, p.damping, in[0], in[1],
-                                           in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], out[0], out[1],
-                                           out[2], out[3], out[4]);
-    case Layer::ND:
-        return GetRollingNDClusterIndexes(bars, first, threads, p.count, p.mode, p.width, p.damping, p.shift, p.scale,
-                                          in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9],
-                                          out[0], out[1], out[2], out[3], out[4]);
-    case Layer::Pair:
-        return GetRollingNormDiffIndexPair(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping,
-                                           p.shift, p.scale, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7],
-                                           in[8], in[9], out[0], out[1], out[2], out[3]);
-    case Layer::PerPair:
-        return GetRollingNormDiffIndexFamily(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping,
-                                             p.scale, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8],
-                                             in[9], out[0], out[1], out[2]);
-    case Layer::Signals: break;
-    }
-    return GetRollingNDIRHTSignals(bars, first, threads, p.channel, p.count, p.mode, p.width, p.damping, p.shift,
-                                   p.scale, p.softening, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8],
-                                   in[9], out[0], out[1], out[2]);
+// Whether a layer's result means its outputs are not the layer's series:
+// NaN, or a result below the layer's bound (the parameter table's failure
+// rule: for the raw layer a cluster code, as its products of coefficients
+// lie in [-1, 1]; for the layers above it any negative result, as they pass
+// a lower layer's failure on without writing their outputs). The rolling
+// exports leave NaN at the bars of such windows.
+constexpr bool IsFailedResult(Layer layer, double result) {
+    return result != result || result < Info(layer).failureBelow;
 }
 
 }  // namespace kestrova_layers

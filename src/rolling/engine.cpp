@@ -5,11 +5,8 @@
 #include <climits>
 #include <limits>
 
-#include "cluster/nd.h"
-#include "cluster/pair.h"
-#include "cluster/raw.h"
-#include "cluster/signals.h"
 #include "core/storage.h"
+#include "layers/run_layer.h"
 #include "rolling/policy.h"
 #include "rolling/workers.h"
 
@@ -27,29 +24,13 @@ struct Window {
     SignalsScratch ws;  // the widest layer's scratch, which holds every lower layer's
 };
 
-// The layer routine behind the layer's export, on one window.
+// The layer on one window.
 double CallLayer(Layer layer, const Params& p, Window& w) {
     PairSeries pairs;
     for (int k = 0; k < kPairCount; ++k) pairs[static_cast<std::size_t>(k)] = w.prices[k];
     double* o[kestrova_layers::kMaxOutputs];
     for (int k = 0; k < kestrova_layers::kMaxOutputs; ++k) o[k] = w.outputs[k];
-    switch (layer) {
-    case Layer::Raw:
-        return GetRawClusterIndexes(p.count, p.mode, p.width, p.damping, pairs, {o[0], o[1], o[2], o[3], o[4]},
-                                    w.ws.pairLayer.ndLayer.rawLayer);
-    case Layer::ND:
-        return GetNDClusterIndexes(p.count, p.mode, p.width, p.damping, p.shift, p.scale, pairs,
-                                   {o[0], o[1], o[2], o[3], o[4]}, w.ws.pairLayer.ndLayer);
-    case Layer::Pair:
-        return GetNormDiffIndexPair(p.channel, p.count, p.mode, p.width, p.damping, p.shift, p.scale, pairs, o[0],
-                                    o[1], o[2], o[3], w.ws.pairLayer);
-    case Layer::PerPair:
-        return GetNormDiffIndexForPair(static_cast<Pair>(p.channel - 1), p.count, p.mode, p.width, p.damping,
-                                       p.scale, pairs, o[0], o[1], o[2], w.ws.pairLayer.ndLayer);
-    case Layer::Signals: break;
-    }
-    return GetNDIRHTSignals(p.channel, p.count, p.mode, p.width, p.damping, p.shift, p.scale, p.softening, pairs,
-                            o[0], o[1], o[2], w.ws);
+    return RunLayer(layer, p, pairs, o, w.ws);
 }
 
 // The earliest failing window one worker met.

@@ -15,8 +15,8 @@
 
 namespace {
 
-using kestrova_layers::CallLayer;
-using kestrova_layers::CallRollingLayer;
+using kestrova_test::CallLayer;
+using kestrova_test::CallRollingLayer;
 using kestrova_layers::Info;
 using kestrova_layers::Layer;
 using kestrova_layers::Params;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "abi/layer_call.h"
 #include "kestrova.h"
 #include "layers/cluster_layers.h"
 #include "real_closes.h"
@@ -44,6 +45,20 @@ inline Prices RealPrices(int from, int n) {
     for (int k = 0; k < 10; ++k)
         for (int i = from; i < from + n; ++i) p[static_cast<std::size_t>(k)].push_back(kRealCloses[i].price[k]);
     return p;
+}
+
+// The layer's export (for the per-pair layer: the member of p.channel) on
+// the ten pair series `in`, writing its outputs `out` in the export's
+// order, called by name through the export table.
+inline double CallLayer(Layer layer, const kestrova_layers::Params& p, double* const* in, double* const* out) {
+    return kestrova::CallLayerExport(kestrova_layers::ExportName(layer, p.channel), p, in, out);
+}
+
+// The layer's rolling export over `bars` bars of the ten price series.
+inline double CallRollingLayer(Layer layer, const kestrova_layers::Params& p, std::int32_t bars, std::int32_t first,
+                               std::int32_t threads, double* const* in, double* const* out) {
+    return kestrova::CallLayerExport(kestrova_layers::Info(layer).rollingExportName, p, in, out,
+                                     {bars, first, threads});
 }
 
 // The arguments of the tests' cluster calls: the layer parameters with
@@ -112,7 +127,7 @@ public:
         for (std::size_t k = 0; k < outputs_.size(); ++k) o[k] = outputs_[k].data();
         kestrova_layers::Params params = a;
         if (e.layer == Layer::PerPair) params.channel = e.member + 1;
-        return kestrova_layers::CallLayer(e.layer, params, p, o);
+        return CallLayer(e.layer, params, p, o);
     }
 
     // Output o and pair series k, whole or over 0 ... count-1.

@@ -196,8 +196,9 @@ std::string ExportNames(Layer layer) {
 
 void AddLayerCommand(CLI::App& app, CommandLine& c, Layer layer, Period& period) {
     const auto& info = kestrova_layers::Info(layer);
-    auto* sub = app.add_subcommand(std::string(info.command),
-                                   fmt::format("{} {}", info.description, ExportNames(layer)));
+    const auto& tool = ToolInfo(layer);
+    auto* sub = app.add_subcommand(std::string(tool.command),
+                                   fmt::format("{} {}", tool.description, ExportNames(layer)));
     sub->option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     sub->callback([&c, layer] {
         c.command = Command::Layer;

@@ -66,7 +66,7 @@ int RunLayerCommand(const CommandLine& command) {
     if (!command.plot.empty()) {
         const ChartText text{fmt::format("{}, {} ({})", LayerTitle(request), kind, ExportName(request)),
                              fmt::format("{}; {}", ParameterText(request), prices.source),
-                             std::string(request.Info().yLabel)};
+                             std::string(request.Tool().yLabel)};
         // The energy stays in the CSV unless asked for.
         std::vector<std::string> defaults = run.table.names;
         std::erase(defaults, "energy");

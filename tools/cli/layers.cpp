@@ -5,9 +5,22 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "abi/layer_call.h"
 #include "status.h"
 
 namespace kestrova_cli {
+
+std::string OutputName(Output output, int channel) {
+    const int pair = channel - 1;
+    switch (output) {
+    case Output::Pair: return std::string(kestrova_layers::kPairNames[static_cast<std::size_t>(pair)]);
+    case Output::Base: return std::string(kestrova_layers::BaseCurrency(pair));
+    case Output::Quote: return std::string(kestrova_layers::QuoteCurrency(pair));
+    case Output::Energy: return "energy";
+    default: break;
+    }
+    return std::string(kestrova_layers::kCurrencyNames[static_cast<std::size_t>(output)]);
+}
 
 int SeriesCount(const LayerSpec& request) { return request.Info().outputCount; }
 
@@ -15,7 +28,8 @@ std::vector<std::string> SeriesNames(const LayerSpec& request) {
     const auto& info = request.Info();
     std::vector<std::string> names;
     for (int c = 0; c < info.outputCount; ++c) {
-        names.push_back(kestrova_layers::OutputName(info.outputs[info.columns[c]], request.params.channel));
+        names.push_back(OutputName(info.outputs[static_cast<std::size_t>(request.Tool().columns[c])],
+                                   request.params.channel));
     }
     return names;
 }
@@ -25,9 +39,9 @@ std::string ExportName(const LayerSpec& request) {
 }
 
 std::string LayerTitle(const LayerSpec& request) {
-    const auto& info = request.Info();
-    if (!info.takesPair) return std::string(info.title);
-    return fmt::format(fmt::runtime(info.title), fmt::arg("pair", kestrova_layers::kPairNames[request.Pair()]));
+    const auto& tool = request.Tool();
+    if (!request.Info().takesPair) return std::string(tool.title);
+    return fmt::format(fmt::runtime(tool.title), fmt::arg("pair", kestrova_layers::kPairNames[request.Pair()]));
 }
 
 std::string ParameterText(const LayerSpec& request) {
@@ -46,20 +60,20 @@ namespace {
 std::array<double*, kestrova_layers::kMaxOutputs> ExportOrder(const LayerSpec& request, double* const* out) {
     const auto& info = request.Info();
     std::array<double*, kestrova_layers::kMaxOutputs> exportOrder{};
-    for (int c = 0; c < info.outputCount; ++c) exportOrder[static_cast<std::size_t>(info.columns[c])] = out[c];
+    for (int c = 0; c < info.outputCount; ++c) exportOrder[static_cast<std::size_t>(request.Tool().columns[c])] = out[c];
     return exportOrder;
 }
 
 }  // namespace
 
 double CallLayer(const LayerSpec& request, double* const* in, double* const* out) {
-    return kestrova_layers::CallLayer(request.layer, request.params, in, ExportOrder(request, out).data());
+    return kestrova::CallLayerExport(ExportName(request), request.params, in, ExportOrder(request, out).data());
 }
 
 double CallRollingLayer(const LayerSpec& request, int bars, int first, int threads, double* const* in,
                         double* const* out) {
-    return kestrova_layers::CallRollingLayer(request.layer, request.params, bars, first, threads, in,
-                                             ExportOrder(request, out).data());
+    return kestrova::CallLayerExport(request.Info().rollingExportName, request.params, in,
+                                     ExportOrder(request, out).data(), {bars, first, threads});
 }
 
 bool IsFailure(const LayerSpec& request, double result) {

@@ -1,8 +1,12 @@
-// The tool's view of the cluster layers, read from the layer table: one
-// layer with its parameters, its columns, titles and the call.
+// The tool's view of the cluster layers: the library's layer table (what
+// each takes and writes) and what only the tool shows of a layer (its
+// command, titles, axis label and column order); one layer with its
+// parameters, its columns, titles and the call.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layers/cluster_layers.h"
@@ -10,14 +14,49 @@
 namespace kestrova_cli {
 
 using kestrova_layers::Layer;
+using kestrova_layers::Output;
 using kestrova_layers::Param;
 using LayerParams = kestrova_layers::Params;
+
+// What the tool shows of a layer.
+struct ToolLayer {
+    Layer layer;
+    std::string_view command;  // the tool's command
+    // The order in which the tool writes the outputs (indexes into the
+    // layer's outputs): the pair first wherever there is one.
+    std::array<int, kestrova_layers::kMaxOutputs> columns;
+    std::string_view title;        // "{pair}" stands for the pair's name
+    std::string_view yLabel;       // what the values are, for a chart's axis
+    std::string_view description;  // one sentence for the tool's help
+};
+
+inline constexpr std::array<ToolLayer, kestrova_layers::kLayerCount> kToolLayers = {{
+    {Layer::Raw, "raw", {0, 1, 2, 3, 4}, "Raw cluster indexes", "raw cluster index",
+     "Raw cluster indexes of USD, EUR, GBP, CHF, JPY"},
+    {Layer::ND, "nd", {0, 1, 2, 3, 4}, "ND cluster indexes", "ND index",
+     "Normalised differential (ND) indexes of the five currencies"},
+    {Layer::Pair, "pair", {0, 1, 2, 3}, "{pair} differential index", "differential index",
+     "A pair's differential index, its two currencies' ND indexes and the energy (mean square of the five ND "
+     "indexes)"},
+    {Layer::PerPair, "family", {2, 0, 1}, "{pair} differentials (per-pair export)", "differential index",
+     "A pair's differential with its two currencies' differentials from the per-pair export, which takes no shift"},
+    {Layer::Signals, "signals", {0, 1, 2}, "{pair} IRHT signals", "signal",
+     "Bounded signals of a pair and its two currencies: tanh of the energy-weighted ND values through "
+     "v / (v^2 + softening)"},
+}};
+
+constexpr const ToolLayer& ToolInfo(Layer layer) { return kToolLayers[static_cast<std::size_t>(layer)]; }
+
+// The column name of an output for the pair of `channel`: "USD", "EURUSD",
+// "EUR" (base), "USD" (quote), "energy".
+std::string OutputName(Output output, int channel);
 
 struct LayerSpec {
     Layer layer = Layer::ND;
     LayerParams params;  // params.channel is the pair of the pair layers
 
     const kestrova_layers::LayerInfo& Info() const { return kestrova_layers::Info(layer); }
+    const ToolLayer& Tool() const { return ToolInfo(layer); }
     int Pair() const { return params.channel - 1; }
 };
 

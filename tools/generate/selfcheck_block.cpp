@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "abi/layer_call.h"
 #include "kestrova.h"
 #include "layers/cluster_layers.h"
 #include "test_support.h"
@@ -171,80 +172,58 @@ std::string MqlSelfCheckValues() {
     b.Doubles("KcExpectGetSmoothing", Expect(GetSmoothing(kBars, kSpectralMode, kWidth, kDamping, s.data()), {&s}));
     b.Doubles("KcExpectGetTaylorSum", Expect(GetTaylorSum(0, kBars, kShift, kScale, first.data(), out.data()), {&out}));
 
-    std::vector<Series> p = copies();
-    std::vector<Series> idx(5, Series(kBars, 0.0));
-    double r = GetRawClusterIndexes(kBars, kSpectralMode, kWidth, kDamping, p[0].data(), p[1].data(), p[2].data(),
-                                    p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(),
-                                    p[9].data(), idx[0].data(), idx[1].data(), idx[2].data(), idx[3].data(),
-                                    idx[4].data());
-    b.Doubles("KcExpectGetRawClusterIndexes", Expect(r, {&p[0], &idx[0], &idx[1], &idx[2], &idx[3], &idx[4]}));
-
-    p = copies();
-    r = GetNDClusterIndexes(kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, p[0].data(), p[1].data(),
-                            p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(),
-                            p[9].data(), idx[0].data(), idx[1].data(), idx[2].data(), idx[3].data(), idx[4].data());
-    b.Doubles("KcExpectGetNDClusterIndexes", Expect(r, {&idx[0], &idx[1], &idx[2], &idx[3], &idx[4]}));
-
-    Series pair(kBars, 0.0), base(kBars, 0.0), quote(kBars, 0.0), energy(kBars, 0.0);
-    p = copies();
-    r = GetNormDiffIndexPair(kPairChannel, kBars, kFivePointMode, kWidth, kDamping, kPairShift, kClusterScale,
-                             p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(),
-                             p[6].data(), p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(),
-                             quote.data(), energy.data());
-    b.Doubles("KcExpectGetNormDiffIndexPair", Expect(r, {&pair, &base, &quote, &energy}));
-
-    for (int member = 0; member < kestrova_layers::kPairCount; ++member) {
-        p = copies();
-        r = kestrova_layers::kPerPairExports[static_cast<std::size_t>(member)](
-            kBars, kFivePointMode, kWidth, kDamping, kClusterScale, p[0].data(), p[1].data(), p[2].data(),
-            p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(), p[8].data(), p[9].data(), base.data(),
-            quote.data(), pair.data());
-        b.Doubles("KcExpect" + kestrova_layers::ExportName(kestrova_layers::Layer::PerPair, member + 1),
-                  Expect(r, {&base, &quote, &pair}));
-    }
-
-    p = copies();
-    r = GetNDIRHTSignals(kSignalChannel, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, kSoftening,
-                         p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
-                         p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data());
-    b.Doubles("KcExpectGetNDIRHTSignals", Expect(r, {&pair, &base, &quote}));
-
-    // The rolling functions only read the pair series; every output starts
+    // The cluster and rolling functions, each called by name on fresh copies
+    // of the pairs; the rolling ones only read them, and every output starts
     // at 0, so that the bars before the first window show they are left.
-    std::vector<Series> in = pairs;
-    auto zeros = [] { return std::vector<Series>(5, Series(kBars, 0.0)); };
-    std::vector<double*> at(10);
-    for (int i = 0; i < 10; ++i) at[i] = in[i].data();
-    std::vector<Series> o = zeros();
-    r = GetRollingRawClusterIndexes(kBars, 0, 0, kRollingCount, kSpectralMode, kWidth, kDamping, at[0], at[1], at[2],
-                                    at[3], at[4], at[5], at[6], at[7], at[8], at[9], o[0].data(), o[1].data(),
-                                    o[2].data(), o[3].data(), o[4].data());
-    b.Doubles("KcExpectGetRollingRawClusterIndexes",
-              Expect(r, {&o[0], &o[1], &o[2], &o[3], &o[4]}, kRollingPoints));
-    o = zeros();
-    r = GetRollingNDClusterIndexes(kBars, 0, 0, kRollingCount, kFivePointMode, kWidth, kDamping, kPairShift,
-                                   kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8], at[9],
-                                   o[0].data(), o[1].data(), o[2].data(), o[3].data(), o[4].data());
-    b.Doubles("KcExpectGetRollingNDClusterIndexes",
-              Expect(r, {&o[0], &o[1], &o[2], &o[3], &o[4]}, kRollingPoints));
-    o = zeros();
-    r = GetRollingNormDiffIndexPair(kBars, 0, 0, kPairChannel, kRollingCount, kFivePointMode, kWidth, kDamping, 0.0,
-                                    kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8],
-                                    at[9], o[0].data(), o[1].data(), o[2].data(), o[3].data());
-    b.Doubles("KcExpectGetRollingNormDiffIndexPair", Expect(r, {&o[0], &o[1], &o[2], &o[3]}, kRollingPoints));
-    o = zeros();
-    r = GetRollingNormDiffIndexFamily(kBars, 0, 0, kSignalChannel, kRollingCount, kFivePointMode, kWidth, kDamping,
-                                      kClusterScale, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7], at[8],
-                                      at[9], o[0].data(), o[1].data(), o[2].data());
-    b.Doubles("KcExpectGetRollingNormDiffIndexFamily", Expect(r, {&o[0], &o[1], &o[2]}, kRollingPoints));
-    o = zeros();
-    r = GetRollingNDIRHTSignals(kBars, 0, 0, kSignalChannel, kRollingCount, kFivePointMode, kWidth, kDamping, 0.0,
-                                kClusterScale, kSoftening, at[0], at[1], at[2], at[3], at[4], at[5], at[6], at[7],
-                                at[8], at[9], o[0].data(), o[1].data(), o[2].data());
-    b.Doubles("KcExpectGetRollingNDIRHTSignals", Expect(r, {&o[0], &o[1], &o[2]}, kRollingPoints));
+    const auto cluster = [&](const std::string& name, kestrova_layers::Params params, int outputs,
+                             bool rolling = false, const int (&points)[3] = kPoints) {
+        std::vector<Series> p = copies();
+        std::vector<Series> o(static_cast<std::size_t>(outputs), Series(kBars, 0.0));
+        const double* in[10];
+        double* at[kestrova_layers::kMaxOutputs] = {};
+        for (int k = 0; k < 10; ++k) in[k] = p[static_cast<std::size_t>(k)].data();
+        for (int k = 0; k < outputs; ++k) at[k] = o[static_cast<std::size_t>(k)].data();
+        const double r = kestrova::CallLayerExport(name, params, in, at, {kBars, 0, 0});
+        std::vector<const Series*> written;
+        // The raw layer's EURUSD series shows its smoothing in place.
+        if (name == "GetRawClusterIndexes") written.push_back(&p[0]);
+        for (const Series& series : o) written.push_back(&series);
+        Series values{r};
+        for (const Series* series : written)
+            for (int point : (rolling ? kRollingPoints : points)) values.push_back((*series)[point]);
+        b.Doubles("KcExpect" + name, values);
+    };
+    const auto params = [](int channel, int count, int mode, double shift, double softening) {
+        kestrova_layers::Params p;
+        p.channel = channel;
+        p.count = count;
+        p.mode = mode;
+        p.width = kWidth;
+        p.damping = kDamping;
+        p.shift = shift;
+        p.scale = kClusterScale;
+        p.softening = softening;
+        return p;
+    };
+    cluster("GetRawClusterIndexes", params(1, kBars, kSpectralMode, 0.0, kSoftening), 5);
+    cluster("GetNDClusterIndexes", params(1, kBars, kFivePointMode, 0.0, kSoftening), 5);
+    cluster("GetNormDiffIndexPair", params(kPairChannel, kBars, kFivePointMode, kPairShift, kSoftening), 4);
+    for (int member = 0; member < kestrova_layers::kPairCount; ++member)
+        cluster(kestrova_layers::ExportName(kestrova_layers::Layer::PerPair, member + 1),
+                params(member + 1, kBars, kFivePointMode, 0.0, kSoftening), 3);
+    cluster("GetNDIRHTSignals", params(kSignalChannel, kBars, kFivePointMode, 0.0, kSoftening), 3);
+    cluster("GetRollingRawClusterIndexes", params(1, kRollingCount, kSpectralMode, 0.0, kSoftening), 5, true);
+    cluster("GetRollingNDClusterIndexes", params(1, kRollingCount, kFivePointMode, kPairShift, kSoftening), 5, true);
+    cluster("GetRollingNormDiffIndexPair", params(kPairChannel, kRollingCount, kFivePointMode, 0.0, kSoftening), 4,
+            true);
+    cluster("GetRollingNormDiffIndexFamily", params(kSignalChannel, kRollingCount, kFivePointMode, 0.0, kSoftening),
+            3, true);
+    cluster("GetRollingNDIRHTSignals", params(kSignalChannel, kRollingCount, kFivePointMode, 0.0, kSoftening), 3,
+            true);
 
     // Statuses, each from one refused call; nothing is written.
-    p = copies();
+    std::vector<Series> p = copies();
+    Series pair(kBars, 0.0), base(kBars, 0.0), quote(kBars, 0.0), energy(kBars, 0.0);
     s = pairs[0];
     const Series statuses = {
         static_cast<double>(GetSmoothing(KESTROVA_MAX_BARS + 1, kFivePointMode, kWidth, kDamping, s.data())),
