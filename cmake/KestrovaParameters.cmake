@@ -101,8 +101,12 @@ endfunction()
 
 set(_kestrova_failure_names "")
 set(_kestrova_failure_default "")
+set(_kestrova_failure_rule_rows "")
 function(kestrova_failure name below bound)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "" "EXPORTS")
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "DOC" "EXPORTS")
+  _kestrova_c_string("${arg_DOC}" _doc)
+  string(APPEND _kestrova_failure_rule_rows "  X(\"${name}\", ${bound}, ${_doc}) \\\n")
+  set(_kestrova_failure_rule_rows "${_kestrova_failure_rule_rows}" PARENT_SCOPE)
   if(NOT below STREQUAL "BELOW" OR NOT bound MATCHES "^-?[0-9.]+$" OR NOT name MATCHES "^[A-Z][A-Za-z]*$")
     message(FATAL_ERROR "parameter table: kestrova_failure(${name} ${below} ${bound}) is not NAME BELOW number")
   endif()
@@ -293,6 +297,7 @@ ${_kestrova_rolling_exports}")
 #                              length"), one row per array parameter
 #   KESTROVA_FAILURE_BOUNDS(X) X(export, bound, "Name"): a cluster export's
 #                              result is a failure when NaN or below bound
+#   KESTROVA_FAILURE_RULES(X)  X("Name", bound, "why"), one row per rule
 _kestrova_write_generated(kestrova_parameter_table.h
 "/* Generated from src/abi/parameters.cmake; do not edit. */
 #ifndef KESTROVA_PARAMETER_TABLE_H
@@ -309,5 +314,7 @@ ${_kestrova_role_rows}
 ${_kestrova_length_rows}
 #define KESTROVA_FAILURE_BOUNDS(X) \\
 ${_kestrova_failure_rows}
+#define KESTROVA_FAILURE_RULES(X) \\
+${_kestrova_failure_rule_rows}
 #endif
 ")

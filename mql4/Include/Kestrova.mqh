@@ -157,13 +157,25 @@ double GetRollingNDIRHTSignals(int bars, int first, int threads, int channel, in
 #import
 // END GENERATED mql-imports
 
-// True when a result of a cluster function means that its outputs were not
-// computed: a status code, a NaN, or a negative coefficient product (which
-// the layers above the raw one pass up in place of their own work).
+// BEGIN GENERATED mql-cluster-failed: from src/abi/parameters.cmake by tools/generate; do not edit.
+// True when a result of GetRawClusterIndexes and GetRollingRawClusterIndexes
+// means that its outputs were not computed: NaN, or a result below -1.0 (the
+// raw layer's products of coefficients lie in [-1, 1], so a valid negative
+// product is no failure).
+bool KestrovaRawClusterFailed(const double result)
+{
+   return(!MathIsValidNumber(result) || result < -1.0);
+}
+
+// True when a result of every other cluster function means that its outputs
+// were not computed: NaN, or a result below 0.0 (a status, or a negative
+// product that the layers above the raw one pass up in place of their own
+// work).
 bool KestrovaClusterFailed(const double result)
 {
    return(!MathIsValidNumber(result) || result < 0.0);
 }
+// END GENERATED mql-cluster-failed
 
 // BEGIN GENERATED mql-status-text: from src/abi/statuses.h by tools/generate; do not edit.
 // A short text for any result of a Kestrova function: "ok" for a result that

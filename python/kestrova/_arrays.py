@@ -18,18 +18,16 @@ from collections import namedtuple
 
 import numpy as np
 
-from . import _native
+from . import _native, _parameters
 from ._checks import checked_scalar, parameter_help
 from ._errors import KestrovaError
 
-# What each series parameter of the export list is, by its name.
-_WRITTEN = {"product", "output", "usdIndex", "eurIndex", "gbpIndex", "chfIndex", "jpyIndex",
-            "pair", "base", "quote", "energy"}
-_REWRITTEN = {"series"}  # read, then rewritten in place: the result
-_PAIRS = ("eurusd", "gbpusd", "usdchf", "usdjpy", "eurgbp", "eurchf", "eurjpy", "gbpchf", "gbpjpy", "chfjpy")
+# What each parameter of the export list is: its role in the parameter table.
+def _role(kind, name):
+    return _parameters.PARAMETERS[(kind, name)]["role"]
+
 
 _LAYER_DEFAULTS = _native.defaults()
-_RAW_EXPORT = next(layer["export"] for layer in _native.layers() if layer["command"] == "raw")
 
 
 def snake_case(name):
@@ -59,12 +57,11 @@ def _touched(values):
 
 
 def _is_failure(export, value, length):
-    if "bars" in export["names"]:
-        return value != 0.0
-    if "eurusd" in export["names"]:
-        if math.isnan(value):
-            return True
-        return value < -1.0 if export["name"] == _RAW_EXPORT else value < 0.0
+    # A cluster function (or its rolling form) failed when its result is NaN
+    # or below its bound: -1 for the raw layer, 0 above it.
+    bound = _parameters.FAILURE_BELOW.get(export["name"])
+    if bound is not None:
+        return math.isnan(value) or value < bound
     if not _native.is_status_code(value):
         return False
     # A correlation of exactly -1 is a value when the window is valid.
@@ -82,13 +79,15 @@ def _make(export):
     params = export["params"]
     names = [name for _, name in params]
     export["names"] = names
-    series_in = [name for (kind, name) in params if kind == "series" and name not in _WRITTEN]
-    written = [name for (kind, name) in params if kind == "series" and (name in _WRITTEN or name in _REWRITTEN)]
+    roles = {name: _role(kind, name) for kind, name in params}
+    series_in = [name for (kind, name) in params if kind == "series" and roles[name] != "output"]
+    written = [name for (kind, name) in params if roles[name] in ("output", "inout")]
     scalars = [(kind, name) for (kind, name) in params if kind != "series"]
     # From the arrays when not given: the window or count of the whole arrays;
     # a rolling export's count is the tool's, its bars all of the arrays.
     derived = {"start", "end", "bars"} | (set() if "bars" in names else {"count"})
-    fixed = {"first": 0, "threads": 0}
+    # The rolling range's own parameters keep the table's defaults unless given.
+    fixed = {n: _parameters.PARAMETERS[(kind, n)]["default"] for kind, n in params if n in ("first", "threads")}
     # A module-level class of this module, so that results pickle.
     Result = namedtuple(python_name(export["name"]).title().replace("_", ""),
                         ["value"] + [snake_case(name) for name in written], module=__name__)
@@ -132,10 +131,10 @@ def _make(export):
         rolling = "bars" in values
         call_arrays = {}
         for n, a in arrays.items():
-            if n in _REWRITTEN:  # rewritten in place: the library works on the result array
+            if roles[n] == "inout":  # rewritten in place: the library works on the result array
                 outputs[n][:len(a)] = a
                 call_arrays[n] = outputs[n]
-            elif n in _PAIRS and not rolling:  # smoothed in place: the library works on a copy
+            elif roles[n] == "pairs" and not rolling:  # smoothed in place: the library works on a copy
                 call_arrays[n] = a.copy()
             else:  # only read
                 call_arrays[n] = a if a.flags.c_contiguous and a.flags.writeable else np.array(a)

@@ -185,4 +185,28 @@ LENGTHS = {
     "GetRollingNormDiffIndexFamily": {"eurusd": "bars", "gbpusd": "bars", "usdchf": "bars", "usdjpy": "bars", "eurgbp": "bars", "eurchf": "bars", "eurjpy": "bars", "gbpchf": "bars", "gbpjpy": "bars", "chfjpy": "bars", "base": "bars", "quote": "bars", "pair": "bars"},
     "GetRollingNDIRHTSignals": {"eurusd": "bars", "gbpusd": "bars", "usdchf": "bars", "usdjpy": "bars", "eurgbp": "bars", "eurchf": "bars", "eurjpy": "bars", "gbpchf": "bars", "gbpjpy": "bars", "chfjpy": "bars", "pair": "bars", "base": "bars", "quote": "bars"},
 }
+
+# A cluster function's (or its rolling form's) result is a failure when it is
+# NaN or below the function's bound.
+FAILURE_BELOW = {
+    "GetRawClusterIndexes": -1.0,
+    "GetNDClusterIndexes": 0.0,
+    "GetNormDiffIndexPair": 0.0,
+    "GetNormDiffIndexEURUSD": 0.0,
+    "GetNormDiffIndexGBPUSD": 0.0,
+    "GetNormDiffIndexUSDCHF": 0.0,
+    "GetNormDiffIndexUSDJPY": 0.0,
+    "GetNormDiffIndexEURGBP": 0.0,
+    "GetNormDiffIndexEURCHF": 0.0,
+    "GetNormDiffIndexEURJPY": 0.0,
+    "GetNormDiffIndexGBPCHF": 0.0,
+    "GetNormDiffIndexGBPJPY": 0.0,
+    "GetNormDiffIndexCHFJPY": 0.0,
+    "GetNDIRHTSignals": 0.0,
+    "GetRollingRawClusterIndexes": -1.0,
+    "GetRollingNDClusterIndexes": 0.0,
+    "GetRollingNormDiffIndexPair": 0.0,
+    "GetRollingNormDiffIndexFamily": 0.0,
+    "GetRollingNDIRHTSignals": 0.0,
+}
 # END GENERATED python-parameters

@@ -145,3 +145,19 @@ def test_out_arrays_must_be_distinct_from_each_other_and_the_inputs():
             continue
         with pytest.raises(ValueError, match=message):
             kestrova.raw_cluster_indexes(*pairs, out=out)
+
+
+def test_a_negative_raw_product_is_the_raw_layers_result_and_a_failure_above_it():
+    # EURUSD negated over its first six bars: the shape correlations of its
+    # blocks give a product of coefficients just below zero.
+    levels = (1.1, 1.3, 0.95, 110.0, 0.85, 1.1, 130.0, 1.25, 150.0, 115.0)
+    prices = [np.array([levels[k] * (1.0 + 0.01 * math.sin(0.7 * i + k)) for i in range(20)]) for k in range(10)]
+    prices[0][:6] = -prices[0][:6]
+    smoothing = {"mode": 0, "width": 0.0, "damping": 1.0}
+    raw = kestrova.raw_cluster_indexes(*prices, **smoothing)
+    assert -1.0 <= raw.value < 0.0
+    assert not np.isnan(raw.usd_index).any()
+    with pytest.raises(kestrova.KestrovaError):
+        kestrova.nd_cluster_indexes(*prices, **smoothing)
+    rolling = kestrova.rolling_raw_cluster_indexes(*prices, count=20, **smoothing)
+    assert rolling.value == 0.0 and same_bits(rolling.usd_index[-1], raw.usd_index[-1])

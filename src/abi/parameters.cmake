@@ -35,11 +35,11 @@
 #       OTHER is neither; BOUND is unused, write 0). STATUS names
 #       KESTROVA_E_<status>. An export applies the rules whose parameters it
 #       takes (the per-pair family takes its channel from its name).
-#   kestrova_failure(NAME BELOW bound [EXPORTS name...])
+#   kestrova_failure(NAME BELOW bound [EXPORTS name...] DOC text)
 #       when a cluster export's result means that it wrote no outputs: NaN,
 #       or a result below `bound`. The rule without EXPORTS holds for every
 #       cluster export (a LAYER of the export list) that no other names.
-#       NAME names it in the kit (KestrovaNAMEFailed).
+#       NAME names it in the kit (KestrovaNAMEFailed); DOC says why.
 # Write HELP as a bracket argument, [[...]], on one line.
 
 # Windows of the series functions.
@@ -121,5 +121,7 @@ kestrova_rule(softening BELOW 1e-9 STATUS SOFTENING)
 # -1; every layer above it passes a negative product (or any failure of the
 # layer below) up without writing its outputs. A rolling export returns the
 # result of its earliest failing window, so its rule is its layer's.
-kestrova_failure(RawCluster BELOW -1 EXPORTS GetRawClusterIndexes GetRollingRawClusterIndexes)
-kestrova_failure(Cluster BELOW 0)
+kestrova_failure(RawCluster BELOW -1 EXPORTS GetRawClusterIndexes GetRollingRawClusterIndexes
+  DOC [[the raw layer's products of coefficients lie in [-1, 1], so a valid negative product is no failure]])
+kestrova_failure(Cluster BELOW 0
+  DOC [[a status, or a negative product that the layers above the raw one pass up in place of their own work]])

@@ -18,6 +18,7 @@ constexpr NamedBlock kBlocks[] = {
     {"mql-selfcheck-values", MqlSelfCheckValues},
     {"mql-defaults", MqlDefaults},
     {"python-parameters", PythonParameters},
+    {"mql-cluster-failed", MqlClusterFailed},
 };
 
 }  // namespace

@@ -25,5 +25,6 @@ std::string DocsStatuses();
 std::string MqlSelfCheckValues();
 std::string MqlDefaults();
 std::string PythonParameters();
+std::string MqlClusterFailed();
 
 }  // namespace kestrova_generate

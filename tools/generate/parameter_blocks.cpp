@@ -229,7 +229,50 @@ std::string PythonParameters() {
     KESTROVA_EXPORT_LENGTHS(KESTROVA_LENGTH_ROW)
 #undef KESTROVA_LENGTH_ROW
     if (!current.empty()) text += "},\n";
+    text += "}\n\n# A cluster function's (or its rolling form's) result is a failure when it is\n"
+            "# NaN or below the function's bound.\nFAILURE_BELOW = {\n";
+#define KESTROVA_FAILURE_ROW(exportName, below, name) \
+    text += "    " + Quoted(#exportName) + ": " + Number(below, Type::Double) + ",\n";
+    KESTROVA_FAILURE_BOUNDS(KESTROVA_FAILURE_ROW)
+#undef KESTROVA_FAILURE_ROW
     return text + "}\n";
+}
+
+std::string MqlClusterFailed() {
+    struct Bound {
+        std::string exportName, rule;
+    };
+    struct Rule {
+        std::string name;
+        double below;
+        std::string why;
+    };
+    std::vector<Bound> bounds;
+    std::vector<Rule> rules;
+#define KESTROVA_FAILURE_ROW(exportName, below, rule) bounds.push_back({#exportName, rule});
+    KESTROVA_FAILURE_BOUNDS(KESTROVA_FAILURE_ROW)
+#undef KESTROVA_FAILURE_ROW
+#define KESTROVA_FAILURE_RULE(name, below, why) rules.push_back({name, below, why});
+    KESTROVA_FAILURE_RULES(KESTROVA_FAILURE_RULE)
+#undef KESTROVA_FAILURE_RULE
+    std::string text;
+    for (const Rule& rule : rules) {
+        std::vector<std::string> exports;
+        for (const Bound& b : bounds)
+            if (b.rule == rule.name) exports.push_back(b.exportName);
+        std::string which = exports.size() > 2 ? std::string("every other cluster function") : exports.at(0);
+        if (exports.size() == 2) which += " and " + exports[1];
+        const std::string below = Number(rule.below, Type::Double);
+        if (!text.empty()) text += "\n";
+        text += TrailingComment("", 0, "//",
+                                "True when a result of " + which +
+                                    " means that its outputs were not computed: NaN, or a result below " + below +
+                                    " (" + rule.why + ").",
+                                "", 80) +
+                "\nbool Kestrova" + rule.name + "Failed(const double result)\n{\n" +
+                "   return(!MathIsValidNumber(result) || result < " + below + ");\n}\n";
+    }
+    return text;
 }
 
 }  // namespace kestrova_generate
