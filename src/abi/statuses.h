@@ -8,15 +8,20 @@
 // constants of kestrova.h and allocates nothing.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
 
+#include "abi/parameters.h"
 #include "cluster/tables.h"
 #include "kestrova.h"
 #include "layers/cluster_layers.h"
 
 namespace kestrova {
 
+// In the texts, "{shift above}" stands for the bound of the parameter
+// table's rule that refuses a shift above it ("{count below}": a count
+// below it, and so on); Meaning and Remedy fill them in.
 struct StatusEntry {
     int code;
     const char* name;     // the constant is KESTROVA_E_<name>
@@ -25,10 +30,10 @@ struct StatusEntry {
 };
 
 inline constexpr StatusEntry kStatuses[] = {
-    {-1, "TOO_LONG", "the bar count or window length is above 750",
-     "use at most 750 bars (`KESTROVA_MAX_BARS`)"},
-    {-2, "TOO_SHORT", "the bar count is below 10, or the window holds 1 to 9 elements",
-     "use at least 10 bars; with a window, check `start` and `end`"},
+    {-1, "TOO_LONG", "the bar count or window length is above {count above}",
+     "use at most {count above} bars (`KESTROVA_MAX_BARS`)"},
+    {-2, "TOO_SHORT", "the bar count is below {count below}, or the window holds 1 to 9 elements",
+     "use at least {count below} bars; with a window, check `start` and `end`"},
     {-3, "DAMPING_ZERO", "damping is 0 (or NaN) while width is not 0",
      "give `damping` a positive value, or set `width` to 0"},
     {-4, "WIDTH_NEGATIVE", "width is negative or NaN", "use `width` ≥ 0"},
@@ -44,13 +49,43 @@ inline constexpr StatusEntry kStatuses[] = {
      "`GetPairCorrShape` windows that are not zero throughout"},
     {-9, "NOT_CONVERGED", "the Taylor sum did not settle within 50 terms",
      "lower `scale` or \\|`shift`\\|; the output holds the unsettled sum"},
-    {-10, "SHIFT_TOO_HIGH", "shift is above 20", "use −20 ≤ `shift` ≤ 20"},
-    {-11, "SHIFT_TOO_LOW", "shift is below -20, or NaN", "use −20 ≤ `shift` ≤ 20"},
-    {-12, "CHANNEL", "channel is outside 1 ... 10",
+    {-10, "SHIFT_TOO_HIGH", "shift is above {shift above}", "use {shift below} ≤ `shift` ≤ {shift above}"},
+    {-11, "SHIFT_TOO_LOW", "shift is below {shift below}, or NaN", "use {shift below} ≤ `shift` ≤ {shift above}"},
+    {-12, "CHANNEL", "channel is outside {channel below} ... {channel above}",
      "channels follow the pair order: 1 EURUSD, 2 GBPUSD, 3 USDCHF, 4 USDJPY, 5 EURGBP, 6 EURCHF, 7 EURJPY, "
      "8 GBPCHF, 9 GBPJPY, 10 CHFJPY (`KESTROVA_CHANNEL_*`)"},
-    {-13, "SOFTENING", "softening is below 1e-9, or NaN", "use `softening` ≥ 1e−9"},
+    {-13, "SOFTENING", "softening is below {softening below}, or NaN", "use `softening` ≥ {softening below}"},
 };
+
+// "750", "-20", "1e-9": a rule's bound as the texts write it; `typeset`
+// writes its minus signs as the documentation does ("−20", "1e−9").
+inline std::string BoundText(double bound, bool typeset) {
+    char buffer[32];
+    std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, bound).ptr);
+    const auto e = text.find("e-0");
+    if (e != std::string::npos) text.erase(e + 2, 1);
+    if (typeset)
+        for (std::size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at))
+            text.replace(at, 1, "−");
+    return text;
+}
+
+// A status text with the rules' bounds filled in.
+inline std::string FillBounds(std::string text, bool typeset) {
+    for (const auto& rule : kestrova_parameters::kRules) {
+        const bool above = rule.test == kestrova_parameters::Test::Above;
+        if (!above && rule.test != kestrova_parameters::Test::Below) continue;
+        std::string field = "{";
+        field += rule.parameter;
+        field += above ? " above}" : " below}";
+        for (auto at = text.find(field); at != std::string::npos; at = text.find(field, at))
+            text.replace(at, field.size(), BoundText(rule.bound, typeset));
+    }
+    return text;
+}
+
+inline std::string Meaning(const StatusEntry& s) { return FillBounds(s.meaning, false); }
+inline std::string Remedy(const StatusEntry& s) { return FillBounds(s.remedy, true); }
 
 // The two families of codes of the raw layer, one code per currency block
 // b (1 USD ... 5 JPY) and, for correlations, per correlation k (0 ... 5).
@@ -111,7 +146,7 @@ inline std::string FillClusterMeaning(std::string text, int block, int k) {
 // The meaning of a status code, or "" for a value that is none.
 inline std::string StatusMeaning(int code) {
     for (const auto& s : kStatuses)
-        if (s.code == code) return s.meaning;
+        if (s.code == code) return Meaning(s);
     for (int block = 1; block <= kCurrencyCount; ++block) {
         for (int k = 0; k < kClusterCorrelationCount; ++k)
             if (code == KESTROVA_E_CLUSTER_CORRELATION(block, k))

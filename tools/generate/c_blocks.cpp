@@ -61,7 +61,7 @@ std::string CStatuses() {
     for (const auto& s : kestrova::kStatuses) {
         const std::string define =
             std::string("#define KESTROVA_E_") + s.name + " (" + std::to_string(s.code) + ")";
-        text += TrailingComment(define, 41, "/*", s.meaning, "*/", kWidth) + "\n";
+        text += TrailingComment(define, 41, "/*", kestrova::Meaning(s), "*/", kWidth) + "\n";
     }
     std::string cluster = "Cluster codes of the raw layer. Blocks: " + BlockNumbers() + ".";
     for (const auto* c : {&kestrova::kClusterCorrelationStatus, &kestrova::kClusterScalingStatus}) {

@@ -22,7 +22,7 @@ std::string ClusterMeaning(const kestrova::ClusterStatusEntry& c) {
 
 std::string DocsStatuses() {
     std::string text = "| code | meaning | what to do |\n|---|---|---|\n";
-    for (const auto& s : kestrova::kStatuses) text += Row(Code(s.code), s.meaning, s.remedy);
+    for (const auto& s : kestrova::kStatuses) text += Row(Code(s.code), kestrova::Meaning(s), kestrova::Remedy(s));
     std::string correlations, scalings;
     for (int block = 1; block <= kestrova::kCurrencyCount; ++block) {
         if (block > 1) {

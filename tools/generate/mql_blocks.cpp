@@ -90,7 +90,7 @@ std::string MqlConstants() {
         define += '(';
         define += std::to_string(s.code);
         define += ')';
-        text += TrailingComment(define, 44, "//", s.meaning, "", kWidth) + "\n";
+        text += TrailingComment(define, 44, "//", kestrova::Meaning(s), "", kWidth) + "\n";
     }
     text += "\n// Cluster codes of the raw layer. Blocks: " + BlockNumbers() + ".\n";
     for (const auto* c : {&kestrova::kClusterCorrelationStatus, &kestrova::kClusterScalingStatus}) {
@@ -125,7 +125,7 @@ std::string MqlStatusText() {
         "   switch((int)result)\n"
         "   {\n";
     for (const auto& s : kestrova::kStatuses)
-        text += std::string("      case KESTROVA_E_") + s.name + ": return(" + Quoted(s.meaning) + ");\n";
+        text += std::string("      case KESTROVA_E_") + s.name + ": return(" + Quoted(kestrova::Meaning(s)) + ");\n";
     for (int block = 1; block <= kestrova::kCurrencyCount; ++block) {
         for (int k = 0; k < kestrova::kClusterCorrelationCount; ++k) {
             const int code = KESTROVA_E_CLUSTER_CORRELATION(block, k);
