@@ -1,8 +1,9 @@
 // Calls any export of the export list by the names of its parameters.
 //
-// Each parameter's name gives its role (a window bound, a bar count, a
-// smoothing parameter, an input or output series), and the roles tell how
-// many elements of every series the call may touch. The fuzz harnesses and
+// A series' role (read, rewritten, a pair series, written) is the parameter
+// table's; a number's name gives the values drawn for it (a window bound, a
+// bar count, a smoothing parameter). The roles tell how many elements of
+// every series the call may touch. The fuzz harnesses and
 // the load test draw a call's arguments, give every series exactly that many
 // elements in an allocation of its own, and run the call; an export added to
 // the list is covered without further code.
@@ -19,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "abi/layer_call.h"
+#include "abi/parameters.h"
 #include "abi/positional_call.h"
 #include "kestrova.h"
 #include "kestrova_export_table.h"
@@ -49,22 +52,25 @@ struct NamedRole {
     Role role;
 };
 
+// The numbers, by name: what the harnesses draw for each.
 inline constexpr NamedRole kRoles[] = {
     {"start", Role::Start}, {"end", Role::End}, {"count", Role::Count}, {"mode", Role::Mode},
     {"channel", Role::Channel}, {"bars", Role::Bars}, {"first", Role::FirstBar},
     {"threads", Role::Threads}, {"top", Role::Top}, {"bottom", Role::Bottom},
     {"width", Role::Width}, {"damping", Role::Damping}, {"shift", Role::Shift},
     {"scale", Role::Scale}, {"softening", Role::Softening},
-    {"first", Role::Input}, {"second", Role::Input}, {"input", Role::Input},
-    {"series", Role::InPlace}, {"eurusd", Role::Pair}, {"gbpusd", Role::Pair},
-    {"usdchf", Role::Pair}, {"usdjpy", Role::Pair}, {"eurgbp", Role::Pair},
-    {"eurchf", Role::Pair}, {"eurjpy", Role::Pair}, {"gbpchf", Role::Pair},
-    {"gbpjpy", Role::Pair}, {"chfjpy", Role::Pair},
-    {"product", Role::Output}, {"output", Role::Output}, {"usdIndex", Role::Output},
-    {"eurIndex", Role::Output}, {"gbpIndex", Role::Output}, {"chfIndex", Role::Output},
-    {"jpyIndex", Role::Output}, {"pair", Role::Output}, {"base", Role::Output},
-    {"quote", Role::Output}, {"energy", Role::Output},
 };
+
+// A series' role from its role in the parameter table.
+inline Role SeriesRole(kestrova_parameters::Role role) {
+    switch (role) {
+    case kestrova_parameters::Role::Pairs: return Role::Pair;
+    case kestrova_parameters::Role::Inout: return Role::InPlace;
+    case kestrova_parameters::Role::Output: return Role::Output;
+    default: break;
+    }
+    return Role::Input;
+}
 
 inline constexpr std::size_t kMaxParams = kestrova::kMaxExportParams;
 
@@ -109,20 +115,17 @@ inline Export Describe(const char* name, std::vector<std::string_view> names, st
     Export e{name, names, {}, call, {}};
     if (names.size() != kinds.size() || names.size() > kMaxParams)
         e.problem = std::string(name) + ": the list's parameter count differs from the header's";
+    const auto tableRoles = kestrova::RolesOf(kestrova::FindExport(name));
     for (std::size_t i = 0; i < names.size() && e.problem.empty(); ++i) {
-        // A name may stand for roles of different kinds ("first": a series,
-        // or the first bar of a rolling export); the parameter's type picks.
-        bool named = false;
+        if (kinds[i] == Kind::Series) {
+            e.roles.push_back(SeriesRole(tableRoles[i]));
+            continue;
+        }
         const NamedRole* found = nullptr;
         for (const auto& r : kRoles)
-            if (r.name == names[i]) {
-                named = true;
-                if (KindOf(r.role) == kinds[i]) found = &r;
-            }
-        if (!named) {
-            e.problem = std::string(name) + ": no role for parameter '" + std::string(names[i]) + "'";
-        } else if (!found) {
-            e.problem = std::string(name) + ": parameter '" + std::string(names[i]) + "' has another type";
+            if (r.name == names[i] && KindOf(r.role) == kinds[i]) found = &r;
+        if (!found) {
+            e.problem = std::string(name) + ": no role for the number '" + std::string(names[i]) + "'";
         } else {
             e.roles.push_back(found->role);
         }
