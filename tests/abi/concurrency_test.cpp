@@ -1,30 +1,15 @@
-// Normalisation calls on many threads at once give the serial results.
-#include "concurrency.h"
-
-#include "kestrova.h"
+// Normalisation calls on many threads at once give the serial results: the
+// exports of the export list's "Normalisation" section, called as a chart
+// calls them.
+#include "chart_jobs.h"
 
 namespace {
 
-using namespace kestrova_test;
-
 TEST(Concurrency, NormalisationOnManyThreadsMatchesSerial) {
-    ExpectThreadsMatchSerial({
-        [](std::uint64_t seed) {
-            Random rng(seed);
-            const int n = CountFor(rng);
-            Observed s = RandomWalk(rng, n, 1.1);
-            s.push_back(NormRange(0, n, 1.0, -1.0, s.data()));
-            return s;
-        },
-        [](std::uint64_t seed) {
-            Random rng(seed);
-            const int n = CountFor(rng);
-            Observed s = RandomWalk(rng, n, 110.0, 0.01);
-            s.push_back(NormToTrueMax(0, n, s.data()));
-            s.push_back(NormToHypTan(0, n, s.data()));
-            return s;
-        },
-    });
+    ASSERT_EQ(kestrova_calls::TableProblems(), "");
+    kestrova_test::ExpectThreadsMatchSerial(kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
+        return kestrova_calls::SectionOf(e.name) == "Normalisation";
+    }));
 }
 
 }  // namespace
