@@ -1,6 +1,7 @@
 // The direct cosine transforms and the spectral weighting: the transform
-// pair's round trip, their operation order, the spectrum of one basis
-// cosine, and the weights at the points where they are known.
+// pair's round trip, the pin of their operation order (rebuilt term by
+// term), the spectrum of one basis cosine, and the weights at the points
+// where they are known.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,6 +48,11 @@ TEST(Dct, InverseUndoesForwardToThePrecisionOfItsPi) {
     }
 }
 
+// The pin of the operation order: the transforms and the weighting are
+// rebuilt here term by term, in the fixed order every result's bits depend
+// on, and must match the library's bit for bit. A change of order in the
+// library (a reassociated sum, a hoisted factor) fails here even when the
+// values stay close; this restates the order on purpose.
 TEST(Dct, TransformsAndWeightingKeepTheirOperationOrderBitForBit) {
     // The sums as written out term by term: a = pi / (n + n) with the
     // ten-decimal pi, argument ((2j + 1) * a) * k, weights 1 / sqrt(n) and
