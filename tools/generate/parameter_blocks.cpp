@@ -75,37 +75,15 @@ bool IsLayerParameter(const Parameter& p) {
     return false;
 }
 
-std::string PythonType(Type type) {
-    switch (type) {
-    case Type::Int32: return "int32";
-    case Type::Double: return "double";
-    case Type::Series: break;
-    }
-    return "series";
-}
+// The names Python's data module gives the table's enumerations, in their
+// order.
+constexpr std::string_view kTypeNames[] = {"int32", "double", "series"};
+constexpr std::string_view kRoleNames[] = {"pairs", "input", "output", "inout", "count", "bar", "scalar"};
+constexpr std::string_view kTestNames[] = {"above", "below", "zero_while_nonzero"};
 
-std::string PythonRole(kestrova_parameters::Role role) {
-    using kestrova_parameters::Role;
-    switch (role) {
-    case Role::Pairs: return "pairs";
-    case Role::Input: return "input";
-    case Role::Output: return "output";
-    case Role::Inout: return "inout";
-    case Role::Count: return "count";
-    case Role::Bar: return "bar";
-    case Role::Scalar: break;
-    }
-    return "scalar";
-}
-
-std::string PythonTest(kestrova_parameters::Test test) {
-    using kestrova_parameters::Test;
-    switch (test) {
-    case Test::Above: return "above";
-    case Test::Below: return "below";
-    case Test::ZeroWhileNonzero: break;
-    }
-    return "zero_while_nonzero";
+template <std::size_t N, typename E>
+std::string NameOf(const std::string_view (&names)[N], E value) {
+    return std::string(names[static_cast<std::size_t>(value)]);
 }
 
 std::string PythonOptional(bool has, double value, Type type) { return has ? Number(value, type) : "None"; }
@@ -192,8 +170,8 @@ std::string PythonParameters() {
             at = space + 1;
         }
         length += names == 1 ? ",)" : ")";
-        text += "    (" + Quoted(PythonType(p.type)) + ", " + Quoted(p.name) + "): {\n" +
-                "        \"role\": " + Quoted(PythonRole(p.role)) + ", \"length\": " + length +
+        text += "    (" + Quoted(NameOf(kTypeNames, p.type)) + ", " + Quoted(p.name) + "): {\n" +
+                "        \"role\": " + Quoted(NameOf(kRoleNames, p.role)) + ", \"length\": " + length +
                 ", \"default\": " + PythonOptional(p.hasDefault, p.defaultValue, p.type) +
                 ", \"kit_default\": " + PythonOptional(p.hasDefault || p.hasKitDefault, p.kitDefault, p.type) +
                 ",\n        \"front\": " + PythonFront(p) + ", \"help\": " + Quoted(p.help) + "},\n";
@@ -211,7 +189,7 @@ std::string PythonParameters() {
         "# when value is 0 or NaN while the other is neither.\n"
         "RULES = (\n";
     for (const auto& r : kestrova_parameters::kRules) {
-        text += "    (" + Quoted(r.parameter) + ", " + Quoted(PythonTest(r.test)) + ", " +
+        text += "    (" + Quoted(r.parameter) + ", " + Quoted(NameOf(kTestNames, r.test)) + ", " +
                 Number(r.bound, kestrova_parameters::FindNumber(r.parameter)->type) + ", " +
                 (r.other.empty() ? std::string("None") : Quoted(r.other)) + ", " + std::to_string(r.status) + "),\n";
     }

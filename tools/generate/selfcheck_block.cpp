@@ -194,16 +194,9 @@ std::string MqlSelfCheckValues() {
         b.Doubles("KcExpect" + name, values);
     };
     const auto params = [](int channel, int count, int mode, double shift, double softening) {
-        kestrova_layers::Params p;
-        p.channel = channel;
-        p.count = count;
-        p.mode = mode;
-        p.width = kWidth;
-        p.damping = kDamping;
-        p.shift = shift;
-        p.scale = kClusterScale;
-        p.softening = softening;
-        return p;
+        return kestrova_layers::Params{.channel = channel, .count = count, .mode = mode, .width = kWidth,
+                                       .damping = kDamping, .shift = shift, .scale = kClusterScale,
+                                       .softening = softening};
     };
     cluster("GetRawClusterIndexes", params(1, kBars, kSpectralMode, 0.0, kSoftening), 5);
     cluster("GetNDClusterIndexes", params(1, kBars, kFivePointMode, 0.0, kSoftening), 5);
