@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "abi/layer_call.h"
 #include "kestrova.h"
 
 namespace {
@@ -39,12 +40,20 @@ void RollingND(benchmark::State& state, int count, int mode, int windows, int th
     const double levels[10] = {1.1, 1.3, 0.95, 110.0, 0.85, 1.1, 130.0, 1.25, 150.0, 115.0};
     for (int k = 0; k < 10; ++k) prices[k] = kestrova_bench::PriceWalk(bars, levels[k], 7u + k);
     for (auto& o : outputs) o.assign(static_cast<std::size_t>(bars), 0.0);
-    auto p = [&](int k) { return prices[static_cast<std::size_t>(k)].data(); };
-    auto o = [&](int k) { return outputs[static_cast<std::size_t>(k)].data(); };
+    const double* in[10];
+    double* out[5];
+    for (int k = 0; k < 10; ++k) in[k] = prices[static_cast<std::size_t>(k)].data();
+    for (int k = 0; k < 5; ++k) out[k] = outputs[static_cast<std::size_t>(k)].data();
+    kestrova_layers::Params params;
+    params.count = count;
+    params.mode = mode;
+    params.width = 0.0;
+    params.damping = 1.0;
+    params.shift = 0.0;
+    params.scale = 1.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(GetRollingNDClusterIndexes(bars, 0, threads, count, mode, 0.0, 1.0, 0.0, 1.0, p(0),
-                                                            p(1), p(2), p(3), p(4), p(5), p(6), p(7), p(8), p(9),
-                                                            o(0), o(1), o(2), o(3), o(4)));
+        benchmark::DoNotOptimize(
+            kestrova::CallLayerExport("GetRollingNDClusterIndexes", params, in, out, {bars, 0, threads}));
     }
     state.SetItemsProcessed(state.iterations() * windows);
 }

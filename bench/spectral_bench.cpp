@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench_data.h"
+#include "abi/layer_call.h"
 #include "kestrova.h"
 #include "series/smoothing.h"
 #include "series/spectral/filter.h"
@@ -85,12 +86,16 @@ struct RawInputs {
         for (int p = 0; p < 10; ++p) std::copy(prices[p].begin(), prices[p].end(), pairs[p].begin());
     }
     double Raw(int count, int mode) {
-        auto* p = pairs;
-        auto* o = outputs;
-        return GetRawClusterIndexes(count, mode, kWidth, kDamping, p[0].data(), p[1].data(), p[2].data(),
-                                    p[3].data(), p[4].data(), p[5].data(), p[6].data(), p[7].data(),
-                                    p[8].data(), p[9].data(), o[0].data(), o[1].data(), o[2].data(),
-                                    o[3].data(), o[4].data());
+        const double* in[10];
+        double* out[5];
+        for (int k = 0; k < 10; ++k) in[k] = pairs[k].data();
+        for (int k = 0; k < 5; ++k) out[k] = outputs[k].data();
+        kestrova_layers::Params params;
+        params.count = count;
+        params.mode = mode;
+        params.width = kWidth;
+        params.damping = kDamping;
+        return kestrova::CallLayerExport("GetRawClusterIndexes", params, in, out);
     }
     // The ten smoothings the raw layer starts with, evaluated directly.
     void TenDirect(int count, kestrova::SmoothingScratch& ws) {

@@ -215,20 +215,22 @@ std::string MqlSelfCheckValues() {
             true);
 
     // Statuses, each from one refused call; nothing is written.
-    std::vector<Series> p = copies();
-    Series pair(kBars, 0.0), base(kBars, 0.0), quote(kBars, 0.0), energy(kBars, 0.0);
+    const auto refused = [&](const std::string& name, const kestrova_layers::Params& args) {
+        std::vector<Series> p = copies();
+        std::vector<Series> o(kestrova_layers::kMaxOutputs, Series(kBars, 0.0));
+        const double* in[10];
+        double* at[kestrova_layers::kMaxOutputs];
+        for (int k = 0; k < 10; ++k) in[k] = p[static_cast<std::size_t>(k)].data();
+        for (int k = 0; k < kestrova_layers::kMaxOutputs; ++k) at[k] = o[static_cast<std::size_t>(k)].data();
+        return kestrova::CallLayerExport(name, args, in, at);
+    };
     s = pairs[0];
     const Series statuses = {
         static_cast<double>(GetSmoothing(KESTROVA_MAX_BARS + 1, kFivePointMode, kWidth, kDamping, s.data())),
         static_cast<double>(NormRange(5, 4, kTop, kBottom, s.data())),
         static_cast<double>(GetTaylorSum(0, kBars, 25.0, kScale, s.data(), out.data())),
-        GetNormDiffIndexPair(11, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, p[0].data(),
-                             p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
-                             p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data(),
-                             energy.data()),
-        GetNDIRHTSignals(kSignalChannel, kBars, kFivePointMode, kWidth, kDamping, 0.0, kClusterScale, 0.0,
-                         p[0].data(), p[1].data(), p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
-                         p[7].data(), p[8].data(), p[9].data(), pair.data(), base.data(), quote.data()),
+        refused("GetNormDiffIndexPair", params(11, kBars, kFivePointMode, 0.0, kSoftening)),
+        refused("GetNDIRHTSignals", params(kSignalChannel, kBars, kFivePointMode, 0.0, 0.0)),
     };
     b.Doubles("KcExpectStatuses", statuses);
     return b.text.str();
