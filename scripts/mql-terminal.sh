@@ -2,16 +2,17 @@
 # Runs an MQL4 or MQL5 program of the kit in the simulated terminal
 # (tools/terminal/README.md), building what it needs on first use:
 #   scripts/mql-terminal.sh run PROGRAM --history DIR [--chart SYMBOL] [--period D1]
-#                           [--set NAME=VALUE]... [--native] [-o FILE] [harness options]
+#                           [--set NAME=VALUE]... [--files DIR] [--native] [-o FILE] [harness options]
 # A .mq4 program runs in the 32-bit harness under wine with the 32-bit
 # Kestrova.dll, a .mq5 one in the 64-bit harness with the 64-bit DLL;
-# --native runs it against libkestrova.so. Exit status: 0 ran to the end;
+# --native runs it against libkestrova.so; --files DIR is the terminal's
+# files folder (else a temporary one). Exit status: 0 ran to the end;
 # 3 translation, 4 compile error (with the MQL file and line), 5 a DLL or
 # export missing, 6 the program failed, 7 crashed, 2 bad arguments.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 if [ $# -lt 2 ] || [ "$1" != run ]; then
-  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 shift
@@ -61,4 +62,4 @@ esac
 
 exec python3 "$repo/tools/terminal/terminal.py" run "$program" --platform "$platform" \
   --cache "$out/cache" --root "$repo" --header "Kestrova.dll=$repo/include/kestrova.h" \
-  --files "$out/native/tools/terminal/kestrova_terminal_files" --dll "Kestrova.dll=$dll" "${args[@]}"
+  --history-tool "$out/native/tools/terminal/kestrova_terminal_files" --dll "Kestrova.dll=$dll" "${args[@]}"

@@ -168,11 +168,6 @@ void KcReverseBars(const int n)
    KcReverse(KcGbpJpy, n); KcReverse(KcChfJpy, n);
 }
 
-string KcLoadingText(const string symbol)
-{
-   return("loading the " + symbol + " history, retrying every " + IntegerToString(KESTROVA_RETRY_SECONDS) + " s");
-}
-
 // A bar's prices the layers can use, by the rule of the tool's readers: its
 // open, high, low and close positive finite numbers, high not below low,
 // open and close within [low, high].

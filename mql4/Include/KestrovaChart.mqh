@@ -15,12 +15,13 @@
 //| and printed once, and a timer retries until the history is there. |
 //|                                                                   |
 //| This file holds what is MQL4's own: the chart and the other       |
-//| symbols' history through Time[], iBars, iTime, iBarShift (exact)  |
-//| and the error codes 4066 and 4073.                                |
+//| symbols' bars through Time[], iBarShift (exact), iTime and the    |
+//| errors of KestrovaHistory.mqh.                                    |
 //+------------------------------------------------------------------+
 #include <Kestrova.mqh>
 #include <KestrovaCalls.mqh>
 #include <KestrovaChartState.mqh>
+#include <KestrovaHistory.mqh>
 
 void KcBindBuffer(const int index, double &buffer[], const string label, const int width)
 {
@@ -56,16 +57,6 @@ bool KcReadChart(const int bars, const bool reload)
    return(Bars >= bars && Time[0] > 0);
 }
 
-// History being updated (ERR_HISTORY_WILL_UPDATED) and no history yet
-// (ERR_NO_HISTORY_DATA), by value: the names come with stderror.mqh.
-#define KESTROVA_HISTORY_UPDATING 4066
-#define KESTROVA_NO_HISTORY       4073
-
-bool KcHistoryError(const int error)
-{
-   return(error == KESTROVA_HISTORY_UPDATING || error == KESTROVA_NO_HISTORY);
-}
-
 // Checks that every symbol has history. horizon: the earliest of the ten
 // symbols' newest bar times (a bar is final once its symbol has a newer
 // one); oldest: the latest of their oldest bar times. "" or what is wrong.
@@ -75,14 +66,10 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
    oldest = 0;
    for(int p = 0; p < 10; p++)
    {
-      ResetLastError();
-      int bars = iBars(KcSymbols[p], _Period);
-      if(bars <= 0)
-         return(KcLoadingText(KcSymbols[p]));
-      datetime newest = iTime(KcSymbols[p], _Period, 0);
-      datetime first = iTime(KcSymbols[p], _Period, bars - 1);
-      if(KcHistoryError(GetLastError()) || newest <= 0 || first <= 0)
-         return(KcLoadingText(KcSymbols[p]));
+      datetime newest, first;
+      string state = KestrovaHistoryBounds(KcSymbols[p], (ENUM_TIMEFRAMES)_Period, newest, first);
+      if(state != "")
+         return(state);
       KcNewest[p] = newest;
       if(p == 0 || newest < horizon)
          horizon = newest;
@@ -127,9 +114,9 @@ int KcGather(const int newest, const int oldest, const int extra, const datetime
             low = iLow(symbol, _Period, k);
             close = iClose(symbol, _Period, k);
          }
-         if(KcHistoryError(GetLastError()))
+         if(KestrovaHistoryError(GetLastError()))
          {
-            state = KcLoadingText(symbol);
+            state = KestrovaLoadingText(symbol);
             return(-1);
          }
          if(!found)

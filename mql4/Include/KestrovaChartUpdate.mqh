@@ -444,7 +444,7 @@ void KestrovaUpdate(const bool reload)
       return;
    if(!KcReadChart(bars, reload))
    {
-      KcWait(KcLoadingText(_Symbol));
+      KcWait(KestrovaLoadingText(_Symbol));
       return;
    }
    KcClearNewer(bars);

@@ -104,4 +104,10 @@ string KestrovaSelectSymbols(const string &symbols[])
                 ") is not offered here: set SymbolPrefix, SymbolSuffix or SymbolMap to the broker's names");
    return("");
 }
+
+// The state shown while a symbol's history is missing or loading.
+string KestrovaLoadingText(const string symbol)
+{
+   return("loading the " + symbol + " history, retrying every " + IntegerToString(KESTROVA_RETRY_SECONDS) + " s");
+}
 //+------------------------------------------------------------------+

@@ -21,6 +21,7 @@
 #include <Kestrova.mqh>
 #include <KestrovaCalls.mqh>
 #include <KestrovaChartState.mqh>
+#include <KestrovaHistory.mqh>
 
 datetime KcTimes[];   // the chart's bar times, as a series
 double   KcFlat[];    // prices of the chart bars read, 10 per bar; 0 where a symbol has no bar
@@ -75,17 +76,10 @@ string KcReadHistoryBounds(datetime &horizon, datetime &oldest)
    oldest = 0;
    for(int p = 0; p < 10; p++)
    {
-      string symbol = KcSymbols[p];
-      // Asking for the newest bar makes the terminal build or load the
-      // history in the background if it has not yet.
-      datetime probe[];
-      if(CopyTime(symbol, _Period, 0, 1, probe) != 1 || SeriesInfoInteger(symbol, _Period, SERIES_SYNCHRONIZED) == 0 ||
-         Bars(symbol, _Period) <= 0)
-         return(KcLoadingText(symbol));
-      datetime newest = (datetime)SeriesInfoInteger(symbol, _Period, SERIES_LASTBAR_DATE);
-      datetime first = (datetime)SeriesInfoInteger(symbol, _Period, SERIES_FIRSTDATE);
-      if(newest <= 0 || first <= 0)
-         return(KcLoadingText(symbol));
+      datetime newest, first;
+      string state = KestrovaHistoryBounds(KcSymbols[p], (ENUM_TIMEFRAMES)_Period, newest, first);
+      if(state != "")
+         return(state);
       KcNewest[p] = newest;
       if(p == 0 || newest < horizon)
          horizon = newest;
@@ -108,7 +102,7 @@ string KcReadSymbols(const int newest, const int reach)
       ArraySetAsSeries(rates, false);
       int got = CopyRates(KcSymbols[p], _Period, KcTimes[reach], KcTimes[newest], rates);
       if(got < 0)
-         return(KcLoadingText(KcSymbols[p]));
+         return(KestrovaLoadingText(KcSymbols[p]));
       int j = got - 1;  // rates are oldest first; the chart bars are walked newest first
       for(int w = 0; w < span; w++)
       {

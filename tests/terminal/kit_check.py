@@ -68,7 +68,7 @@ class Kit:
     def run_program(self, program, history, sets, harness=(), output=None, chart="EURUSD"):
         cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", program, "--platform", self.args.platform,
                "--cache", self.args.cache, "--header", self.args.header, "--root", self.args.root,
-               "--files", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
+               "--history-tool", self.args.files, "--dll", f"Kestrova.dll={self.args.dll}", "--history", history,
                "--chart", chart]
         for s in sets:
             cmd += ["--set", s]

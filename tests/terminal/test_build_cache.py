@@ -1,27 +1,19 @@
 """The driver's build cache never runs stale code: an edit anywhere in a
 program's include closure, however deep, changes what runs."""
 
-import os
 import subprocess
 import sys
 
 import pytest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
-DRIVER = os.path.join(ROOT, "tools", "terminal", "terminal.py")
-SAMPLE = os.path.join(HERE, "fixtures", "sample")
-FILES = os.environ.get("KESTROVA_TERMINAL_FILES")
-# The suite's cache, when given, so that the harness runtime is not
-# compiled again.
-CACHE = os.environ.get("KESTROVA_TERMINAL_CACHE")
+from conftest import CACHE, DRIVER, FILES, SAMPLE
 
 pytestmark = pytest.mark.skipif(not FILES, reason="KESTROVA_TERMINAL_FILES names the kestrova_terminal_files tool")
 
 
 def run(program, cache):
     result = subprocess.run([sys.executable, DRIVER, "run", str(program), "--platform", "native", "--cache",
-                             str(cache), "--root", str(program.parents[2]), "--files", FILES, "--history", SAMPLE],
+                             str(cache), "--root", str(program.parents[2]), "--history-tool", FILES, "--history", SAMPLE],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     assert result.returncode == 0, result.stdout
     return result.stdout

@@ -1,8 +1,8 @@
 """Builds and runs MQL programs in the simulated terminal.
 
   terminal.py build PROGRAM --platform native|w32|w64 --cache DIR [--header MODULE=HEADER]...
-  terminal.py run PROGRAM --platform ... --cache DIR --files TOOL --history DIR [--chart SYMBOL]
-                  [--period D1] [--set NAME=VALUE]... [--dll MODULE=PATH]... [-o CSV] [--expect REGEX]
+  terminal.py run PROGRAM --platform ... --cache DIR --history-tool TOOL --history DIR [--chart SYMBOL]
+                  [--period D1] [--files DIR] [--set NAME=VALUE]... [--dll MODULE=PATH]... [-o CSV] [--expect REGEX]
                   [harness options: --load-bars N --ticks-per-bar T --reload-after N --updating SYMBOL=K
                    --idle-timers N --no-dlls]
 
@@ -24,13 +24,14 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import translate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNTIME = os.path.join(HERE, "runtime")
-RUNTIME_SOURCES = ["builtins.cpp", "terminal.cpp", "imports.cpp", "platform.cpp", "harness_main.cpp"]
+RUNTIME_SOURCES = ["builtins.cpp", "files.cpp", "terminal.cpp", "imports.cpp", "platform.cpp", "harness_main.cpp"]
 COMPILERS = {
     "native": "g++",
     "w32": "i686-w64-mingw32-g++-posix",
@@ -280,9 +281,13 @@ def run(args):
     exe = build(args.program, args.platform, args.cache, headers, args.root, args.cxxflag)
     work = os.path.join(os.path.abspath(args.cache), "runs", f"{os.getpid()}")
     os.makedirs(work, exist_ok=True)
+    # The terminal's files folder: the one given, else a temporary one that
+    # is kept (and named) only when the program leaves files in it.
+    files = os.path.abspath(args.files) if args.files else tempfile.mkdtemp(prefix="mql-terminal-files-")
+    os.makedirs(files, exist_ok=True)
     try:
         history = os.path.join(work, "history.txt")
-        result = subprocess.run([args.files, "history", args.history, history] + ([args.period] if args.period else []),
+        result = subprocess.run([args.history_tool, "history", args.history, history] + ([args.period] if args.period else []),
                                 stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True)
         if result.returncode != 0:
@@ -294,6 +299,7 @@ def run(args):
             harness += ["--chart", args.chart]
         if args.period:
             harness += ["--period", args.period]
+        harness += ["--files", to_windows_path(files, args.platform)]
         for s in args.set:
             harness += ["--set", s]
         for d in args.dll:
@@ -324,7 +330,7 @@ def run(args):
         if status != 0:
             return status
         if args.output:
-            result = subprocess.run([args.files, "csv", raw, args.output], stdout=subprocess.PIPE,
+            result = subprocess.run([args.history_tool, "csv", raw, args.output], stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT, text=True)
             if result.returncode != 0:
                 raise Failure(2, result.stdout.strip())
@@ -336,6 +342,12 @@ def run(args):
 
     finally:
         shutil.rmtree(work, ignore_errors=True)
+        if not args.files:
+            if os.listdir(files):
+                print(f"mql-terminal: the program's files are in {files} (a temporary folder; --files DIR "
+                      "chooses one)", file=sys.stderr)
+            else:
+                os.rmdir(files)
 
 
 def read_csv(path):
@@ -395,7 +407,10 @@ def main(argv):
         p.add_argument("--cxxflag", action="append", default=[],
                        help="a flag for compiling and linking the harness (a sanitizer's, for one)")
         if name == "run":
-            p.add_argument("--files", required=True, help="the native kestrova_terminal_files tool")
+            p.add_argument("--history-tool", required=True, help="the native kestrova_terminal_files tool")
+            p.add_argument("--files", metavar="DIR",
+                           help="the terminal's files folder (default: a temporary folder, named when the program "
+                                "leaves files in it)")
             p.add_argument("--history", required=True)
             p.add_argument("--chart")
             p.add_argument("--period")

@@ -19,6 +19,9 @@ using namespace mql;
 
 struct Options {
     std::string program, history, chart, out;
+    std::string files;          // the terminal's files folder
+    long long diskSpace = -1;   // bytes free on its disk; -1: no limit
+    std::vector<std::string> locked;  // files another program holds open
     int periodMinutes = 0;
     std::vector<std::pair<std::string, std::string>> inputs;
     std::vector<DllMapping> dlls;
@@ -87,6 +90,9 @@ Options Parse(int argc, char** argv) {
             o.updating.push_back({symbol, Number(k, "--updating")});
         } else if (a == "--idle-timers") o.idleTimers = Number(value(), "--idle-timers");
         else if (a == "--no-dlls") o.dllsAllowed = false;
+        else if (a == "--files") o.files = value();
+        else if (a == "--disk-space") o.diskSpace = Number(value(), "--disk-space");
+        else if (a == "--locked") o.locked.push_back(value());
         else Fail(2, "unknown option " + a);
     }
     if (o.history.empty()) Fail(2, "--history FILE is required");
@@ -316,6 +322,7 @@ int main(int argc, char** argv) {
         Fail(2, "--period: the history holds " + std::to_string(market.periodMinutes) + "-minute bars only");
     }
     market.dllsAllowed = run.options.dllsAllowed;
+    ConfigureFiles(run.options.files, run.options.diskSpace, run.options.locked);
     run.chart = &ChartSymbol(market, run.options.chart.empty() ? market.symbols.front().name : run.options.chart);
     run.chart->selected = true;
     for (const auto& [symbol, k] : run.options.updating) {
@@ -344,6 +351,7 @@ int main(int argc, char** argv) {
     if (pthread_create(&thread, &attr, SimulateThread, &run) != 0) Fail(2, "cannot start the program thread");
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attr);
+    CloseAllFiles();
     std::fflush(stdout);
     return run.status;
 }

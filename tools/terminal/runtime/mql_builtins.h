@@ -383,6 +383,28 @@ MQL_COPY_FUNCTION(CopySpread, int, Spread)
 int ArrayCopyRates(Array<MqlRates>& dst, const string& symbol = kNull, int timeframe = 0);
 #endif
 
+// ---- files (files.cpp): names relative to the terminal's files folder ----
+int FileOpen(const string& file_name, int open_flags, short delimiter = '\t', uint codepage = 0);
+void FileClose(int file_handle);
+void FileFlush(int file_handle);
+ulong FileSize(int file_handle);
+bool FileMove(const string& src_file_name, int common_flag, const string& dst_file_name, int mode_flags);
+bool FileDelete(const string& file_name, int common_flag = 0);
+bool FileIsExist(const string& file_name, int common_flag = 0);
+bool FolderCreate(const string& folder_name, int common_flag = 0);
+// Writes `count` elements (WHOLE_ARRAY: all from `start`) in memory order;
+// the number of elements written.
+uint FileWriteBytes(int file_handle, const void* bytes, std::size_t size, std::size_t element);
+template <class T>
+    requires std::is_trivially_copyable_v<T>
+uint FileWriteArray(int file_handle, const Array<T>& array, int start = 0, int count = WHOLE_ARRAY) {
+    const int n = array.Size();
+    if (start < 0 || start > n) start = n;
+    if (count <= 0 || count > n - start) count = n - start;
+    return FileWriteBytes(file_handle, count > 0 ? &array.AtPhysical(start) : nullptr,
+                          static_cast<std::size_t>(count) * sizeof(T), sizeof(T));
+}
+
 // ---- custom indicators ----
 bool SetIndexBuffer(int index, Array<double>& buffer, ENUM_INDEXBUFFER_TYPE data_type = INDICATOR_DATA);
 bool IndicatorSetInteger(ENUM_CUSTOMIND_PROPERTY_INTEGER property, int value);

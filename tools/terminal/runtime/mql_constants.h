@@ -154,6 +154,22 @@ inline constexpr int ERR_SUCCESS = 0, ERR_INTERNAL_ERROR = 4001, ERR_INVALID_PAR
                      ERR_USER_ERROR_FIRST = 65536;
 #endif
 
+// The file functions: open flags, and the errors of the runtime error lists
+// (MQL4: docs.mql4.com/constants/errorswarnings/errorcodes; MQL5:
+// mql5.com/en/docs/constants/errorswarnings/errorcodes).
+inline constexpr int FILE_READ = 1, FILE_WRITE = 2, FILE_BIN = 4, FILE_CSV = 8, FILE_TXT = 16, FILE_ANSI = 32,
+                     FILE_UNICODE = 64, FILE_SHARE_READ = 128, FILE_SHARE_WRITE = 256, FILE_REWRITE = 512,
+                     FILE_COMMON = 4096;
+#if MQL_VERSION == 4
+inline constexpr int ERR_FILE_WRONG_FILENAME = 5002, ERR_FILE_CANNOT_OPEN = 5004, ERR_FILE_CANNOT_DELETE = 5006,
+                     ERR_FILE_INVALID_HANDLE = 5007, ERR_FILE_NOT_TOWRITE = 5009, ERR_FILE_WRITE_ERROR = 5016,
+                     ERR_FILE_NOT_EXIST = 5020, ERR_FILE_CANNOT_REWRITE = 5021;
+#else
+inline constexpr int ERR_WRONG_FILENAME = 5002, ERR_CANNOT_OPEN_FILE = 5004, ERR_CANNOT_DELETE_FILE = 5006,
+                     ERR_INVALID_FILEHANDLE = 5007, ERR_FILE_NOTTOWRITE = 5009, ERR_FILE_NOT_EXIST = 5019,
+                     ERR_FILE_CANNOT_REWRITE = 5020, ERR_FILE_WRITEERROR = 5026;
+#endif
+
 // Colours (0x00BBGGRR).
 inline constexpr color clrNONE{-1}, CLR_NONE{-1};
 inline constexpr color clrBlack{0x000000}, clrWhite{0xFFFFFF}, clrRed{0x0000FF}, clrLime{0x00FF00},

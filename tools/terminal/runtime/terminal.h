@@ -71,6 +71,13 @@ std::vector<std::string> BufferLabels(const ProgramBase& program);
 // Every program instance alive, for timers.
 std::vector<ProgramBase*> LoadedPrograms(ProgramBase& root);
 
+// The terminal's files folder (files.cpp): `folder`, with `diskSpace` bytes
+// free (-1: no limit) and files another program holds open (`locked`, names
+// relative to the folder).
+void ConfigureFiles(const std::string& folder, long long diskSpace, const std::vector<std::string>& locked);
+// Closes what the program left open, as the terminal does when it ends.
+void CloseAllFiles();
+
 // Resolves every registered import; false (with a message on stderr) when a
 // module or a function is missing.
 struct DllMapping {
