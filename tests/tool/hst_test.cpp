@@ -2,6 +2,7 @@
 // format's public description, they give the tool the same bars as the
 // exports of the same history, and a file that does not fit the format is
 // refused with its name and the byte offset.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -82,16 +83,19 @@ std::vector<Bar> ExportBars(const fs::path& csv) {
     return bars;
 }
 
-// The history fixture's exports as the terminal's daily history files, in
-// both formats, beside another timeframe and files that are no pair's.
-void WriteServerFolder(const fs::path& folder) {
+// A folder of exports' bars as the terminal's daily history files, in both
+// formats, beside another timeframe and files that are no pair's.
+void WriteServerFolder(const fs::path& folder, const fs::path& exports = Fixture("history")) {
     fs::create_directories(folder);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(exports)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // formats alternate in name order: 400 for CHFJPY, EURGBP, EURUSDm ...
     int version = 400;
-    for (const auto& entry : fs::directory_iterator(Fixture("history"))) {
-        if (entry.path().extension() != ".csv") continue;
-        std::string symbol = entry.path().stem().string();
+    for (const auto& path : files) {
+        if (path.extension() != ".csv") continue;
+        std::string symbol = path.stem().string();
         if (const auto at = symbol.find('_'); at != std::string::npos) symbol.erase(at);  // a timeframe's name
-        const auto bars = ExportBars(entry.path());
+        const auto bars = ExportBars(path);
         WriteText(folder / (symbol + "1440.hst"), HstFile(version, symbol, 1440, bars));
         version = version == 400 ? 401 : 400;
         // The same bars as hourly ones: a timeframe --period D1 leaves out.
@@ -127,6 +131,40 @@ TEST(HstFiles, AServerFolderGivesTheToolTheSameBarsAsTheExports) {
     EXPECT_EQ(all.exit, 2);
     EXPECT_NE(all.err.find("second file for EURUSD"), std::string::npos) << all.err;
     EXPECT_NE(all.err.find("(--period picks one)"), std::string::npos) << all.err;
+}
+
+TEST(HstFiles, ABadPriceIsRefusedOrLeftOutAsInAnExport) {
+    // The same bar of EURUSD with an open above its high, in the exports and
+    // in the history files made from them.
+    TempDir dir;
+    const fs::path exports = dir.path() / "exports", server = dir.path() / "server";
+    fs::copy(Fixture("history"), exports);
+    std::string text = ReadText(exports / "EURUSDm.csv");
+    const std::string bar = "2008.08.05,00:00,1.55660,1.55663,";
+    ASSERT_NE(text.find(bar), std::string::npos);
+    text.replace(text.find(bar), bar.size(), "2008.08.05,00:00,1.6,1.55663,");
+    WriteText(exports / "EURUSDm.csv", text);
+    WriteServerFolder(server, exports);
+
+    auto run = [&](const fs::path& folder, std::vector<std::string> extra) {
+        std::vector<std::string> args = {"nd", "--history", folder.string(), "--count", "30"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunTool(args);
+    };
+    const ToolResult refused = run(server, {"--period", "D1"});
+    EXPECT_EQ(refused.exit, 2);
+    // The third record of a format-400 file, its open 4 bytes in.
+    EXPECT_NE(refused.err.find("EURUSDm1440.hst: byte 240: open 1.6 outside low 1.54868 ... high 1.55663: expected "
+                               "a price within its bar's range"),
+              std::string::npos)
+        << refused.err;
+    const ToolResult fromHst = run(server, {"--period", "D1", "--invalid", "gap"}),
+                     fromCsv = run(exports, {"--invalid", "gap"});
+    ASSERT_EQ(fromHst.exit, 0) << fromHst.err;
+    ASSERT_EQ(fromCsv.exit, 0) << fromCsv.err;
+    EXPECT_EQ(fromHst.out, fromCsv.out);
+    EXPECT_NE(fromHst.err.find("EURUSD: 1 bar with a bad price left out: 2008-08-05"), std::string::npos)
+        << fromHst.err;
 }
 
 TEST(HstFiles, AFileThatDoesNotFitTheFormatIsRefusedWithItsNameAndOffset) {
