@@ -10,6 +10,9 @@
 //   BM_FirstCallsAtOnce         one raw-layer call per processor, all the
 //                               first at 750 at once, against a lone first
 //                               call
+//   BM_RollingRaw750            GetRollingRawClusterIndexes mode 1 at 750 on
+//                               one thread, per window, against ten direct
+//                               smoothings
 // The cold variants also give the memory floor: the time to read the
 // 4.4 MiB table once after the same flush, and the ratio to direct
 // evaluation that a call reading its table once could at best reach.
@@ -270,6 +273,39 @@ void BM_Smoothing750(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Smoothing750)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The rolling raw layer over 200 windows of 750 bars on one thread: the
+// time per window against the ten direct smoothings of one window.
+void BM_RollingRaw750(benchmark::State& state) {
+    constexpr int kWindows = 200;
+    const int bars = kCount - 1 + kWindows;
+    RawInputs in(bars);
+    auto ws = std::make_unique<kestrova::SmoothingScratch>();
+    const double direct = MedianTime(3, [&] { in.Restore(); }, [&] { in.TenDirect(kCount, *ws); });
+    auto* p = in.pairs;
+    auto* o = in.outputs;
+    const auto call = [&] {
+        return GetRollingRawClusterIndexes(bars, 0, 1, kCount, 1, kWidth, kDamping, p[0].data(), p[1].data(),
+                                           p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
+                                           p[7].data(), p[8].data(), p[9].data(), o[0].data(), o[1].data(),
+                                           o[2].data(), o[3].data(), o[4].data());
+    };
+    in.Restore();
+    call();  // builds the table
+    std::vector<double> times;
+    for (auto _ : state) {
+        in.Restore();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(call());
+        const double t = Seconds(Clock::now() - start);
+        state.SetIterationTime(t);
+        times.push_back(t / kWindows);
+    }
+    state.counters["direct_ms"] = direct * 1e3;
+    state.counters["per_window_ms"] = Median(times) * 1e3;
+    state.counters["times_faster"] = direct / Median(times);
+}
+BENCHMARK(BM_RollingRaw750)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Each count's median in rotation over its median back to back: the worst
 // of the eight is `worst_ratio` (1.0: the rotation costs nothing).
