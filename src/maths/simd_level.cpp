@@ -18,8 +18,7 @@ bool Runs(SimdLevel level) {
         case SimdLevel::kAvx2:
             return __builtin_cpu_supports("avx2") != 0;
         case SimdLevel::kAvx512:
-            return sizeof(void*) == 8 && __builtin_cpu_supports("avx512f") != 0 &&
-                   __builtin_cpu_supports("avx512dq") != 0;
+            return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512dq") != 0;
     }
     return false;
 }

@@ -12,10 +12,8 @@ inline constexpr SimdLevel kSimdLevels[] = {SimdLevel::kSse2, SimdLevel::kAvx2, 
 // "sse2", "avx2", "avx512": the names KESTROVA_SIMD takes.
 const char* SimdLevelName(SimdLevel level);
 
-// True where this build offers `level` and the processor and the system
-// run it (the system saving the level's registers). SSE2 always; AVX-512
-// (F and DQ) only in 64-bit builds, where its 32 registers hold a kernel's
-// sums.
+// True where the processor and the system run `level` (the system saving
+// the level's registers). SSE2 always; AVX-512 means F and DQ.
 bool SimdLevelRuns(SimdLevel level);
 
 // The level the vectorised paths use: the one forced by ForceSimdLevel;

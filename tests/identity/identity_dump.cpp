@@ -16,7 +16,7 @@
 // and names the calls that differ. --level states the instruction set the
 // environment variable KESTROVA_SIMD makes the library use: the program
 // checks that the variable says so and exits with status 77 (skipped) when
-// this processor or build lacks the level. Exit status 1 when a call
+// this processor lacks the level. Exit status 1 when a call
 // changed the caller's state or a dump differs.
 #include <xmmintrin.h>
 
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
         for (kestrova::SimdLevel l : kestrova::kSimdLevels)
             if (std::strcmp(kestrova::SimdLevelName(l), level) == 0) runs = kestrova::SimdLevelRuns(l);
         if (!runs) {
-            std::fprintf(stderr, "level %s: not on this processor or in this build; not tested\n", level);
+            std::fprintf(stderr, "level %s: this processor or its system lacks it; not tested\n", level);
             return 77;
         }
     }

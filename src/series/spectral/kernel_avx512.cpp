@@ -1,7 +1,6 @@
 // The fast spectral stage with AVX-512: eight doubles per vector, a panel's
 // row in one. Only the functions of this file carry the AVX-512 target;
-// nothing here runs unless the processor has it (see SimdLevelRuns, which
-// offers it in 64-bit builds only).
+// nothing here runs unless the processor has it (see SimdLevelRuns).
 #include "maths/simd_avx512.h"
 
 #define KESTROVA_SIMD_TARGET KESTROVA_TARGET_AVX512
@@ -12,7 +11,8 @@ namespace {
 struct Avx512Kernel : simd::Avx512 {
     // As many series as keep their forward sums, or their inverse sums
     // beside a block's eight columns, in the 32 vector registers of 64-bit
-    // code (the 8 of 32-bit code, should it ever run there).
+    // code. In the 8 of 32-bit code the block spills, and the raw layer
+    // still took 0.75 times AVX2's time (docs/performance.md).
     static constexpr int kGroup = sizeof(void*) == 8 ? 10 : 4;
     static constexpr int kInverseGroup = sizeof(void*) == 8 ? 10 : 3;
 };
