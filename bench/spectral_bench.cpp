@@ -88,7 +88,19 @@ struct RawInputs {
     void Restore() {
         for (int p = 0; p < 10; ++p) std::copy(prices[p].begin(), prices[p].end(), pairs[p].begin());
     }
-    double Raw(int count, int mode) {
+    double Raw(int count, int mode) { return Call("GetRawClusterIndexes", count, mode, {}); }
+    // The rolling raw layer (mode 1) over every window of `count` of the
+    // first `bars` elements, on `threads` threads.
+    double RollingRaw(int bars, int count, int threads) {
+        return Call("GetRollingRawClusterIndexes", count, 1, {bars, 0, threads});
+    }
+    // The ten smoothings the raw layer starts with, evaluated directly.
+    void TenDirect(int count, kestrova::SmoothingScratch& ws) {
+        for (auto& p : pairs) kestrova::GetSmoothingDirectly(count, 1, kWidth, kDamping, p.data(), ws);
+    }
+
+private:
+    double Call(const char* name, int count, int mode, const kestrova::RollingRange& rolling) {
         const double* in[10];
         double* out[5];
         for (int k = 0; k < 10; ++k) in[k] = pairs[k].data();
@@ -98,11 +110,7 @@ struct RawInputs {
         params.mode = mode;
         params.width = kWidth;
         params.damping = kDamping;
-        return kestrova::CallLayerExport("GetRawClusterIndexes", params, in, out);
-    }
-    // The ten smoothings the raw layer starts with, evaluated directly.
-    void TenDirect(int count, kestrova::SmoothingScratch& ws) {
-        for (auto& p : pairs) kestrova::GetSmoothingDirectly(count, 1, kWidth, kDamping, p.data(), ws);
+        return kestrova::CallLayerExport(name, params, in, out, rolling);
     }
 };
 
@@ -282,14 +290,7 @@ void BM_RollingRaw750(benchmark::State& state) {
     RawInputs in(bars);
     auto ws = std::make_unique<kestrova::SmoothingScratch>();
     const double direct = MedianTime(3, [&] { in.Restore(); }, [&] { in.TenDirect(kCount, *ws); });
-    auto* p = in.pairs;
-    auto* o = in.outputs;
-    const auto call = [&] {
-        return GetRollingRawClusterIndexes(bars, 0, 1, kCount, 1, kWidth, kDamping, p[0].data(), p[1].data(),
-                                           p[2].data(), p[3].data(), p[4].data(), p[5].data(), p[6].data(),
-                                           p[7].data(), p[8].data(), p[9].data(), o[0].data(), o[1].data(),
-                                           o[2].data(), o[3].data(), o[4].data());
-    };
+    const auto call = [&] { return in.RollingRaw(bars, kCount, 1); };
     in.Restore();
     call();  // builds the table
     std::vector<double> times;
