@@ -130,11 +130,9 @@ double MedianTime(int calls, Prepare prepare, Call call) {
 // ---- The machine's floor --------------------------------------------------
 
 // Keeps the compiler from knowing v, so that multiplying by 1.0 stays a
-// multiplication.
-template <class V>
-void Opaque(V& v) {
-    asm volatile("" : "+v"(v));
-}
+// multiplication. A macro, so that it takes the calling function's
+// instruction set: Clang refuses a 512-bit operand outside AVX-512 code.
+#define KESTROVA_BENCH_OPAQUE(v) asm volatile("" : "+v"(v))
 
 // Eight multiply and eight add chains: enough independent work to keep
 // every multiplier and adder of the core busy for their whole latency (four
@@ -144,8 +142,8 @@ void Opaque(V& v) {
 #define KESTROVA_BENCH_CHAINS(V, lanes)                                                              \
     V one, step;                                                                                     \
     for (int l = 0; l < lanes; ++l) one[l] = 1.0, step[l] = 1e-300;                                  \
-    Opaque(one);                                                                                     \
-    Opaque(step);                                                                                    \
+    KESTROVA_BENCH_OPAQUE(one);                                                                      \
+    KESTROVA_BENCH_OPAQUE(step);                                                                     \
     V m0 = one, m1 = one, m2 = one, m3 = one, m4 = one, m5 = one, m6 = one, m7 = one;                \
     V a0 = step, a1 = step, a2 = step, a3 = step, a4 = step, a5 = step, a6 = step, a7 = step;        \
     for (long r = 0; r < rounds; ++r) {                                                              \
@@ -156,7 +154,7 @@ void Opaque(V& v) {
     }                                                                                                \
     V all = (((m0 + m1) + (m2 + m3)) + ((m4 + m5) + (m6 + m7))) +                                    \
             (((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7)));                                     \
-    Opaque(all);                                                                                     \
+    KESTROVA_BENCH_OPAQUE(all);                                                                      \
     return all[0];
 
 constexpr int kChains = 16;
