@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -174,12 +175,14 @@ inline constexpr FailureBound kFailureBounds[] = {KESTROVA_FAILURE_BOUNDS(KESTRO
 consteval LayerInfo MakeLayer(Layer layer, std::string_view exportName, std::string_view rollingExportName,
                               std::string_view memberExport) {
     LayerInfo info{layer, exportName, rollingExportName, memberExport != exportName, false, 0, {}, 0, {}, 0.0};
-    const ExportParamNames* entry = nullptr;
-    for (const auto& e : kExportParamNames)
-        if (e.name == memberExport) entry = &e;
-    if (entry == nullptr) throw "a layer's export is not in the export list";
-    for (int i = 0; i < entry->count; ++i) {
-        const std::string_view name = entry->params[static_cast<std::size_t>(i)];
+    // Found by index, not by pointer: gcc's UBSan instrumentation makes a
+    // pointer test something a constant expression may not hold.
+    std::size_t at = 0;
+    while (at < std::size(kExportParamNames) && kExportParamNames[at].name != memberExport) ++at;
+    if (at == std::size(kExportParamNames)) throw "a layer's export is not in the export list";
+    const ExportParamNames& entry = kExportParamNames[at];
+    for (int i = 0; i < entry.count; ++i) {
+        const std::string_view name = entry.params[static_cast<std::size_t>(i)];
         for (const ParamInfo& p : kParams)
             if (p.name == name) info.params[static_cast<std::size_t>(info.paramCount++)] = p.param;
         for (const NamedOutput& o : kOutputNames)
