@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 
 namespace kestrova {
 namespace {
@@ -29,17 +28,22 @@ SimdLevel Best() {
                                              : SimdLevel::kSse2;
 }
 
-// KESTROVA_SIMD's level where it names one, never above the best.
-SimdLevel FromEnvironment() {
-    const SimdLevel best = Best();
-    const char* name = std::getenv("KESTROVA_SIMD");
-    if (name == nullptr) return best;
-    for (SimdLevel level : kSimdLevels)
-        if (std::strcmp(name, SimdLevelName(level)) == 0) return level < best ? level : best;
-    return best;
+// a and b equal but for the case of ASCII letters.
+bool SameName(const char* a, const char* b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (; *a != '\0' && *b != '\0'; ++a, ++b)
+        if (lower(*a) != lower(*b)) return false;
+    return *a == *b;
 }
 
 }  // namespace
+
+SimdLevel RequestedSimdLevel(const char* name, SimdLevel best) {
+    if (name == nullptr) return best;
+    for (SimdLevel level : kSimdLevels)
+        if (SameName(name, SimdLevelName(level))) return level < best ? level : best;
+    return best;
+}
 
 const char* SimdLevelName(SimdLevel level) {
     switch (level) {
@@ -61,7 +65,7 @@ bool SimdLevelRuns(SimdLevel level) {
 SimdLevel ActiveSimdLevel() {
     const int forced = forcedLevel.load(std::memory_order_relaxed);
     if (forced != kUnforced) return static_cast<SimdLevel>(forced);
-    static const SimdLevel chosen = FromEnvironment();
+    static const SimdLevel chosen = RequestedSimdLevel(std::getenv("KESTROVA_SIMD"), Best());
     return chosen;
 }
 

@@ -22,6 +22,10 @@ bool SimdLevelRuns(SimdLevel level);
 // runs.
 SimdLevel ActiveSimdLevel();
 
+// The level KESTROVA_SIMD's value `name` asks for: the level of that name
+// in any case, lowered to `best`; `best` for no value or an unknown one.
+SimdLevel RequestedSimdLevel(const char* name, SimdLevel best);
+
 // For tests: makes the vectorised paths use `level`; false, changing
 // nothing, when the processor lacks it. Results never depend on the level,
 // so this is safe while other threads compute.

@@ -132,3 +132,22 @@ TEST(Maths, BatchCosinesAreTheScalarOnes) {
 }
 
 }  // namespace
+
+// KESTROVA_SIMD names a level in any case; the library never goes above
+// what the processor runs, and ignores what it does not know.
+TEST(SimdLevels, TheEnvironmentsLevelIsLoweredToTheBest) {
+    using kestrova::SimdLevel;
+    struct Case {
+        const char* name;
+        SimdLevel best, expected;
+    };
+    const Case cases[] = {
+        {nullptr, SimdLevel::kAvx512, SimdLevel::kAvx512},   {"sse2", SimdLevel::kAvx512, SimdLevel::kSse2},
+        {"avx2", SimdLevel::kAvx512, SimdLevel::kAvx2},      {"avx512", SimdLevel::kAvx2, SimdLevel::kAvx2},
+        {"avx512", SimdLevel::kSse2, SimdLevel::kSse2},      {"AVX2", SimdLevel::kAvx512, SimdLevel::kAvx2},
+        {"", SimdLevel::kAvx2, SimdLevel::kAvx2},            {"avx2 ", SimdLevel::kAvx512, SimdLevel::kAvx512},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kestrova::RequestedSimdLevel(c.name, c.best), c.expected)
+            << (c.name ? c.name : "(unset)") << " " << kestrova::SimdLevelName(c.best);
+}
