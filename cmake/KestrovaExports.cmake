@@ -6,7 +6,6 @@
 
 set(KESTROVA_EXPORT_NAMES "")        # the plain-named exports, in list order
 set(KESTROVA_LAYER_EXPORT_NAMES "")  # those with a LAYER, in list order
-set(_kestrova_layers Raw ND Pair PerPair Signals)  # kestrova_layers::Layer
 set(KESTROVA_PLACEHOLDER_ORDINALS "")
 set(_kestrova_ordinals "")
 set(_kestrova_table_rows "")
@@ -111,8 +110,10 @@ function(kestrova_export ordinal result name)
   set(KESTROVA_EXPORT_${name}_STACK ${_stack} PARENT_SCOPE)
   set(KESTROVA_EXPORT_${name}_PARAMS "${arg_UNPARSED_ARGUMENTS}" PARENT_SCOPE)
   if(arg_LAYER)
-    if(NOT arg_LAYER IN_LIST _kestrova_layers)
-      message(FATAL_ERROR "export list: ${name}: LAYER '${arg_LAYER}' is none of ${_kestrova_layers}")
+    # The name is checked where it is compiled: Layer::<name> of
+    # src/layers/cluster_layers.h.
+    if(NOT arg_LAYER MATCHES "^[A-Z][A-Za-z]*$")
+      message(FATAL_ERROR "export list: ${name}: LAYER '${arg_LAYER}' is not a layer's name")
     endif()
     list(APPEND KESTROVA_LAYER_EXPORT_NAMES ${name})
     set(KESTROVA_LAYER_EXPORT_NAMES "${KESTROVA_LAYER_EXPORT_NAMES}" PARENT_SCOPE)

@@ -119,20 +119,32 @@ std::string MqlSelfCheckValues() {
     const std::vector<Series> pairs = Pairs();
     const Series wave = Wave();
     Block b;
-    b.Define("KC_BARS", std::to_string(kBars));
-    b.Define("KC_TOP", kTop);
-    b.Define("KC_BOTTOM", kBottom);
-    b.Define("KC_SCALE", kScale);
-    b.Define("KC_SHIFT", kShift);
-    b.Define("KC_SPECTRAL_MODE", std::to_string(kSpectralMode));
-    b.Define("KC_FIVE_POINT_MODE", std::to_string(kFivePointMode));
-    b.Define("KC_WIDTH", kWidth);
-    b.Define("KC_DAMPING", kDamping);
-    b.Define("KC_CLUSTER_SCALE", kClusterScale);
-    b.Define("KC_PAIR_SHIFT", kPairShift);
-    b.Define("KC_SOFTENING", kSoftening);
-    b.Define("KC_PAIR_CHANNEL", std::to_string(kPairChannel));
-    b.Define("KC_SIGNAL_CHANNEL", std::to_string(kSignalChannel));
+    // The call parameters, in the block's order: whole numbers as they are,
+    // the others as doubles.
+    const struct {
+        const char* name;
+        double value;
+        bool whole;
+    } defines[] = {
+        {"KC_BARS", kBars, true},
+        {"KC_TOP", kTop, false},
+        {"KC_BOTTOM", kBottom, false},
+        {"KC_SCALE", kScale, false},
+        {"KC_SHIFT", kShift, false},
+        {"KC_SPECTRAL_MODE", kSpectralMode, true},
+        {"KC_FIVE_POINT_MODE", kFivePointMode, true},
+        {"KC_WIDTH", kWidth, false},
+        {"KC_DAMPING", kDamping, false},
+        {"KC_CLUSTER_SCALE", kClusterScale, false},
+        {"KC_PAIR_SHIFT", kPairShift, false},
+        {"KC_SOFTENING", kSoftening, false},
+        {"KC_PAIR_CHANNEL", kPairChannel, true},
+        {"KC_SIGNAL_CHANNEL", kSignalChannel, true},
+    };
+    for (const auto& d : defines) {
+        if (d.whole) b.Define(d.name, std::to_string(static_cast<int>(d.value)));
+        else b.Define(d.name, d.value);
+    }
     b.Array("int", "KcPoints", {std::to_string(kPoints[0]), std::to_string(kPoints[1]), std::to_string(kPoints[2])});
     b.Define("KC_ROLLING_COUNT", std::to_string(kRollingCount));
     b.Array("int", "KcRollingPoints", {std::to_string(kRollingPoints[0]), std::to_string(kRollingPoints[1]),
