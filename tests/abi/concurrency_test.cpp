@@ -7,9 +7,11 @@ namespace {
 
 TEST(Concurrency, NormalisationOnManyThreadsMatchesSerial) {
     ASSERT_EQ(kestrova_calls::TableProblems(), "");
-    kestrova_test::ExpectThreadsMatchSerial(kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
+    const auto jobs = kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
         return kestrova_calls::SectionOf(e.name) == "Normalisation";
-    }));
+    });
+    ASSERT_FALSE(jobs.empty()) << "no export of the section";
+    kestrova_test::ExpectThreadsMatchSerial(jobs);
 }
 
 }  // namespace

@@ -8,9 +8,11 @@ namespace {
 
 TEST(Concurrency, ClusterCallsOnManyThreadsMatchSerial) {
     ASSERT_EQ(kestrova_calls::TableProblems(), "");
-    kestrova_test::ExpectThreadsMatchSerial(kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
+    const auto jobs = kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
         return kestrova_calls::SectionOf(e.name) == "Currency cluster engine";
-    }), 8, 3);
+    });
+    ASSERT_FALSE(jobs.empty()) << "no export of the section";
+    kestrova_test::ExpectThreadsMatchSerial(jobs, 8, 3);
 }
 
 }  // namespace

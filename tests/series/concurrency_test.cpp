@@ -7,10 +7,12 @@ namespace {
 
 TEST(SeriesConcurrency, SeriesExportsOnManyThreadsMatchSerial) {
     ASSERT_EQ(kestrova_calls::TableProblems(), "");
-    kestrova_test::ExpectThreadsMatchSerial(kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
+    const auto jobs = kestrova_calls::ChartJobs([](const kestrova_calls::Export& e) {
         const std::string section = kestrova_calls::SectionOf(e.name);
         return section == "Pair correlation" || section == "Derivative, smoothing, Taylor sum";
-    }));
+    });
+    ASSERT_FALSE(jobs.empty()) << "no export of the section";
+    kestrova_test::ExpectThreadsMatchSerial(jobs);
 }
 
 }  // namespace
