@@ -13,6 +13,38 @@
 
 string KestrovaCallFault = "";  // which array was too short, for the last refused call
 
+// BEGIN GENERATED mql-call-lengths: from src/abi/parameters.cmake by tools/generate; do not edit.
+// The elements every array of an export must hold, inputs and outputs alike: the value of the
+// parameter named.
+#define KESTROVA_LENGTH_NormRange                   end
+#define KESTROVA_LENGTH_NormToTrueMax               end
+#define KESTROVA_LENGTH_NormToHypTan                end
+#define KESTROVA_LENGTH_GetPairCorrLinear           end
+#define KESTROVA_LENGTH_GetPairCorrShape            end
+#define KESTROVA_LENGTH_GetFirstDeriv               end
+#define KESTROVA_LENGTH_GetSmoothing                count
+#define KESTROVA_LENGTH_GetTaylorSum                end
+#define KESTROVA_LENGTH_GetRawClusterIndexes        count
+#define KESTROVA_LENGTH_GetNDClusterIndexes         count
+#define KESTROVA_LENGTH_GetNormDiffIndexPair        count
+#define KESTROVA_LENGTH_GetNormDiffIndexEURUSD      count
+#define KESTROVA_LENGTH_GetNormDiffIndexGBPUSD      count
+#define KESTROVA_LENGTH_GetNormDiffIndexUSDCHF      count
+#define KESTROVA_LENGTH_GetNormDiffIndexUSDJPY      count
+#define KESTROVA_LENGTH_GetNormDiffIndexEURGBP      count
+#define KESTROVA_LENGTH_GetNormDiffIndexEURCHF      count
+#define KESTROVA_LENGTH_GetNormDiffIndexEURJPY      count
+#define KESTROVA_LENGTH_GetNormDiffIndexGBPCHF      count
+#define KESTROVA_LENGTH_GetNormDiffIndexGBPJPY      count
+#define KESTROVA_LENGTH_GetNormDiffIndexCHFJPY      count
+#define KESTROVA_LENGTH_GetNDIRHTSignals            count
+#define KESTROVA_LENGTH_GetRollingRawClusterIndexes bars
+#define KESTROVA_LENGTH_GetRollingNDClusterIndexes  bars
+#define KESTROVA_LENGTH_GetRollingNormDiffIndexPair bars
+#define KESTROVA_LENGTH_GetRollingNormDiffIndexFamily bars
+#define KESTROVA_LENGTH_GetRollingNDIRHTSignals     bars
+// END GENERATED mql-call-lengths
+
 // The text of a kit status, or "" for a result that is not one.
 string KestrovaKitStatusText(const double result)
 {
@@ -57,7 +89,8 @@ int KestrovaNeed(const int n)
    return(n > 0 ? n : 0);
 }
 
-// GetRollingNDClusterIndexes: every array holds `bars` elements.
+// GetRollingNDClusterIndexes: every array holds `bars` elements (the
+// parameter table's lengths, generated above).
 double KestrovaRollingND(const int bars, const int first, const int threads, const int count, const int mode,
                          const double width, const double damping, const double shift, const double scale,
                          double &eurusd[], double &gbpusd[], double &usdchf[], double &usdjpy[], double &eurgbp[],
@@ -65,7 +98,7 @@ double KestrovaRollingND(const int bars, const int first, const int threads, con
                          double &usdIndex[], double &eurIndex[], double &gbpIndex[], double &chfIndex[],
                          double &jpyIndex[])
 {
-   int need = KestrovaNeed(bars);
+   int need = KestrovaNeed(KESTROVA_LENGTH_GetRollingNDClusterIndexes);
    if(!KestrovaPairsFit(need, eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy) ||
       !KestrovaFits(usdIndex, need, "usdIndex") || !KestrovaFits(eurIndex, need, "eurIndex") ||
       !KestrovaFits(gbpIndex, need, "gbpIndex") || !KestrovaFits(chfIndex, need, "chfIndex") ||
@@ -84,7 +117,7 @@ double KestrovaRollingSignals(const int bars, const int first, const int threads
                               double &eurgbp[], double &eurchf[], double &eurjpy[], double &gbpchf[],
                               double &gbpjpy[], double &chfjpy[], double &pair[], double &base[], double &quote[])
 {
-   int need = KestrovaNeed(bars);
+   int need = KestrovaNeed(KESTROVA_LENGTH_GetRollingNDIRHTSignals);
    if(!KestrovaPairsFit(need, eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy) ||
       !KestrovaFits(pair, need, "pair") || !KestrovaFits(base, need, "base") || !KestrovaFits(quote, need, "quote"))
       return(KESTROVA_KIT_E_ARRAY_SHORT);
@@ -100,7 +133,7 @@ double KestrovaND(const int count, const int mode, const double width, const dou
                   double &chfjpy[], double &usdIndex[], double &eurIndex[], double &gbpIndex[], double &chfIndex[],
                   double &jpyIndex[])
 {
-   int need = KestrovaNeed(count);
+   int need = KestrovaNeed(KESTROVA_LENGTH_GetNDClusterIndexes);
    if(!KestrovaPairsFit(need, eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy) ||
       !KestrovaFits(usdIndex, need, "usdIndex") || !KestrovaFits(eurIndex, need, "eurIndex") ||
       !KestrovaFits(gbpIndex, need, "gbpIndex") || !KestrovaFits(chfIndex, need, "chfIndex") ||
@@ -118,7 +151,7 @@ double KestrovaSignals(const int channel, const int count, const int mode, const
                        double &eurchf[], double &eurjpy[], double &gbpchf[], double &gbpjpy[], double &chfjpy[],
                        double &pair[], double &base[], double &quote[])
 {
-   int need = KestrovaNeed(count);
+   int need = KestrovaNeed(KESTROVA_LENGTH_GetNDIRHTSignals);
    if(!KestrovaPairsFit(need, eurusd, gbpusd, usdchf, usdjpy, eurgbp, eurchf, eurjpy, gbpchf, gbpjpy, chfjpy) ||
       !KestrovaFits(pair, need, "pair") || !KestrovaFits(base, need, "base") || !KestrovaFits(quote, need, "quote"))
       return(KESTROVA_KIT_E_ARRAY_SHORT);

@@ -17,6 +17,7 @@ constexpr NamedBlock kBlocks[] = {
     {"docs-statuses", DocsStatuses},
     {"mql-selfcheck-values", MqlSelfCheckValues},
     {"mql-defaults", MqlDefaults},
+    {"mql-call-lengths", MqlCallLengths},
     {"python-parameters", PythonParameters},
     {"mql-cluster-failed", MqlClusterFailed},
 };

@@ -26,5 +26,6 @@ std::string MqlSelfCheckValues();
 std::string MqlDefaults();
 std::string PythonParameters();
 std::string MqlClusterFailed();
+std::string MqlCallLengths();
 
 }  // namespace kestrova_generate

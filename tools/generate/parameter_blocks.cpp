@@ -216,6 +216,38 @@ std::string PythonParameters() {
     return text + "}\n";
 }
 
+// The kit's size checks (mql/Include/KestrovaCalls.mqh): per export, the
+// parameter whose value every one of its arrays must hold, as a define the
+// kit's helpers use with parameters of the same names; an export whose
+// arrays differ gets one define per array.
+std::string MqlCallLengths() {
+    struct Length {
+        std::string exportName, array, from;
+    };
+    std::vector<Length> lengths;
+#define KESTROVA_LENGTH_ROW(exportName, array, from) lengths.push_back({#exportName, array, from});
+    KESTROVA_EXPORT_LENGTHS(KESTROVA_LENGTH_ROW)
+#undef KESTROVA_LENGTH_ROW
+    std::string text =
+        "// The elements every array of an export must hold, inputs and outputs alike: the value of the\n"
+        "// parameter named.\n";
+    for (std::size_t i = 0; i < lengths.size();) {
+        std::size_t end = i;
+        bool same = true;
+        while (end < lengths.size() && lengths[end].exportName == lengths[i].exportName) {
+            same = same && lengths[end].from == lengths[i].from;
+            ++end;
+        }
+        for (std::size_t k = i; k < (same ? i + 1 : end); ++k) {
+            std::string define = "#define KESTROVA_LENGTH_" + lengths[k].exportName + (same ? "" : "_" + lengths[k].array);
+            define.append(std::max<int>(1, 52 - static_cast<int>(define.size())), ' ');
+            text += define + lengths[k].from + "\n";
+        }
+        i = end;
+    }
+    return text;
+}
+
 std::string MqlClusterFailed() {
     struct Bound {
         std::string exportName, rule;
