@@ -31,7 +31,8 @@ import translate  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNTIME = os.path.join(HERE, "runtime")
-RUNTIME_SOURCES = ["builtins.cpp", "files.cpp", "terminal.cpp", "imports.cpp", "platform.cpp", "harness_main.cpp"]
+RUNTIME_SOURCES = ["builtins.cpp", "files.cpp", "terminal.cpp", "timeframes.cpp", "imports.cpp", "platform.cpp",
+                   "harness_main.cpp"]
 COMPILERS = {
     "native": "g++",
     "w32": "i686-w64-mingw32-g++-posix",
@@ -295,6 +296,14 @@ def run(args):
         harness = [*wine_command(args.platform), exe, "--program",
                    os.path.splitext(os.path.basename(args.program))[0], "--history",
                    to_windows_path(history, args.platform)]
+        # Each further timeframe: the files the tool's --period picks for it.
+        for timeframe in [t for t in (args.timeframes or "").split(",") if t]:
+            more = os.path.join(work, f"history-{timeframe}.txt")
+            result = subprocess.run([args.files, "history", args.history, more, timeframe], stdout=subprocess.PIPE,
+                                    stderr=subprocess.STDOUT, text=True)
+            if result.returncode != 0:
+                raise Failure(2, f"--timeframes {timeframe}: {result.stdout.strip()}")
+            harness += ["--more-history", to_windows_path(more, args.platform)]
         if args.chart:
             harness += ["--chart", args.chart]
         if args.period:
@@ -414,6 +423,8 @@ def main(argv):
             p.add_argument("--history", required=True)
             p.add_argument("--chart")
             p.add_argument("--period")
+            p.add_argument("--timeframes", metavar="H4,D1",
+                           help="further timeframes of the folder the programs may ask for")
             p.add_argument("--set", action="append", default=[])
             p.add_argument("--dll", action="append", default=[], metavar="MODULE=PATH")
             p.add_argument("-o", "--output")

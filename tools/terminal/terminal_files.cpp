@@ -4,8 +4,12 @@
 //   terminal_files history DIR OUT [PERIOD]   a folder of history exports -> the harness's history file
 //   terminal_files csv RAW OUT       the harness's buffers -> CSV (time column, one column per buffer)
 //   terminal_files sample DIR [--bars N] [--prefix P] [--suffix S] [--tag T] [--gap SYMBOL:FIRST:COUNT]...
-//                                    exports written from the built-in daily prices
+//                             [--also W1,MN1]
+//                                    exports written from the built-in daily prices (and from
+//                                    them the weekly and monthly bars, each in files of their own)
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -183,8 +187,48 @@ int Csv(const std::string& raw, const std::string& out) {
     return 0;
 }
 
+// The open time of the higher-timeframe bar holding a daily bar: a week's
+// bar opens on its Sunday, a month's on its first day, as the terminal's do.
+Timestamp HigherBarTime(Timestamp day, const std::string& timeframe) {
+    using namespace std::chrono;
+    const sys_days date{days{day / kSecondsPerDay}};
+    if (timeframe == "W1") {
+        const weekday w{date};
+        return (date - days{w.c_encoding()}).time_since_epoch().count() * kSecondsPerDay;
+    }
+    const year_month_day ymd{date};
+    return sys_days{ymd.year() / ymd.month() / 1}.time_since_epoch().count() * kSecondsPerDay;
+}
+
+// The daily rows as the bars of a higher timeframe: the first open, the
+// highest high, the lowest low and the last close of the days in each.
+std::string Aggregate(const std::vector<std::pair<Timestamp, std::array<double, 4>>>& days,
+                      const std::string& timeframe) {
+    std::string text;
+    for (std::size_t i = 0; i < days.size();) {
+        const Timestamp open = HigherBarTime(days[i].first, timeframe);
+        std::array<double, 4> bar = days[i].second;
+        for (++i; i < days.size() && HigherBarTime(days[i].first, timeframe) == open; ++i) {
+            bar[1] = std::max(bar[1], days[i].second[1]);
+            bar[2] = std::min(bar[2], days[i].second[2]);
+            bar[3] = days[i].second[3];
+        }
+        std::string date = FormatTimestamp(open, TimeFormat::Date);
+        std::replace(date.begin(), date.end(), '-', '.');
+        text += fmt::format("{},00:00,{},{},{},{},1\n", date, bar[0], bar[1], bar[2], bar[3]);
+    }
+    return text;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    AtomicFile file(path.string());
+    std::fwrite(text.data(), 1, text.size(), file.Stream());
+    file.Commit();
+}
+
 int Sample(const std::string& folder, const std::vector<std::string>& options) {
     int bars = 400;
+    std::vector<std::string> higher;  // W1, MN1: further files aggregated from the daily bars
     std::string prefix, suffix, tag = "_D1";
     struct Gap {
         int pair, first, count;
@@ -200,6 +244,12 @@ int Sample(const std::string& folder, const std::vector<std::string>& options) {
         else if (o == "--prefix") prefix = value();
         else if (o == "--suffix") suffix = value();
         else if (o == "--tag") tag = value();
+        else if (o == "--also") {
+            for (const std::string& t : Split(value(), ',')) {
+                if (t != "W1" && t != "MN1") throw Usage("--also " + t + ": expected W1 or MN1");
+                higher.push_back(t);
+            }
+        }
         else if (o == "--gap") {
             const std::string g = value();
             const auto parts = Split(g, ':');
@@ -216,6 +266,7 @@ int Sample(const std::string& folder, const std::vector<std::string>& options) {
     fs::create_directories(folder);
     for (int p = 0; p < kPairCount; ++p) {
         std::string text;
+        std::vector<std::pair<Timestamp, std::array<double, 4>>> days;
         for (int b = start; b < table.Bars(); ++b) {
             const int k = b - start;
             const bool dropped = std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) {
@@ -228,11 +279,11 @@ int Sample(const std::string& folder, const std::vector<std::string>& options) {
             std::replace(date.begin(), date.end(), '-', '.');  // the terminal's form, YYYY.MM.DD
             text += fmt::format("{},00:00,{},{},{},{},1\n", date, open, std::max(open, close), std::min(open, close),
                                 close);
+            days.push_back({table.times[static_cast<std::size_t>(b)], {open, std::max(open, close), std::min(open, close), close}});
         }
-        const std::string path = (fs::path(folder) / (prefix + std::string(kPairNames[p]) + suffix + tag + ".csv")).string();
-        AtomicFile file(path);
-        std::fwrite(text.data(), 1, text.size(), file.Stream());
-        file.Commit();
+        const std::string symbol = prefix + std::string(kPairNames[p]) + suffix;
+        WriteFile(fs::path(folder) / (symbol + tag + ".csv"), text);
+        for (const std::string& t : higher) WriteFile(fs::path(folder) / (symbol + "_" + t + ".csv"), Aggregate(days, t));
     }
     return 0;
 }

@@ -22,6 +22,7 @@ struct Options {
     std::string files;          // the terminal's files folder
     long long diskSpace = -1;   // bytes free on its disk; -1: no limit
     std::vector<std::string> locked;  // files another program holds open
+    std::vector<std::string> moreHistory;  // history files of further timeframes
     int periodMinutes = 0;
     std::vector<std::pair<std::string, std::string>> inputs;
     std::vector<DllMapping> dlls;
@@ -76,6 +77,7 @@ Options Parse(int argc, char** argv) {
         if (a == "--program") o.program = value();
         else if (a == "--history") o.history = value();
         else if (a == "--chart") o.chart = value();
+        else if (a == "--more-history") o.moreHistory.push_back(value());
         else if (a == "--period") o.periodMinutes = PeriodOfName(value());
         else if (a == "--set") o.inputs.push_back(Split(value(), "--set"));
         else if (a == "--dll") {
@@ -99,8 +101,9 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-// The history file the native side writes from a folder of exports.
-void LoadHistory(const std::string& path, Market& market) {
+// The history file the native side writes from a folder of exports: its
+// symbols and their timeframe in minutes.
+void LoadHistory(const std::string& path, std::vector<SymbolData>& symbols, int& periodMinutes) {
     std::ifstream in(path);
     if (!in) Fail(2, path + ": cannot read the history file");
     std::string line;
@@ -114,10 +117,10 @@ void LoadHistory(const std::string& path, Market& market) {
         std::string word;
         fields >> word;
         if (word == "period") {
-            fields >> market.periodMinutes;
+            fields >> periodMinutes;
         } else if (word == "symbol") {
-            market.symbols.emplace_back();
-            current = &market.symbols.back();
+            symbols.emplace_back();
+            current = &symbols.back();
             fields >> current->name;
         } else if (current && !word.empty()) {
             MqlRates r{};
@@ -135,7 +138,8 @@ void LoadHistory(const std::string& path, Market& market) {
             current->bars.push_back(r);
         }
     }
-    for (auto& s : market.symbols) {
+    for (auto& s : symbols) {
+        s.periodMinutes = periodMinutes;
         const double price = s.bars.empty() ? 1.0 : s.bars.back().close;
         s.digits = price >= 20.0 ? 3 : 5;
         s.point = s.digits == 3 ? 0.001 : 0.00001;
@@ -316,7 +320,16 @@ int main(int argc, char** argv) {
     Run run;
     run.options = Parse(argc, argv);
     Market& market = TheMarket();
-    LoadHistory(run.options.history, market);
+    LoadHistory(run.options.history, market.symbols, market.periodMinutes);
+    for (const std::string& path : run.options.moreHistory) {
+        std::vector<SymbolData> symbols;
+        int minutes = 0;
+        LoadHistory(path, symbols, minutes);
+        if (minutes == market.periodMinutes || market.timeframes.count(minutes)) {
+            Fail(2, path + ": a second history of the " + std::to_string(minutes) + "-minute timeframe");
+        }
+        market.timeframes[minutes] = std::move(symbols);
+    }
     if (market.symbols.empty()) Fail(2, run.options.history + ": no symbols");
     if (run.options.periodMinutes != 0 && run.options.periodMinutes != market.periodMinutes) {
         Fail(2, "--period: the history holds " + std::to_string(market.periodMinutes) + "-minute bars only");

@@ -334,7 +334,7 @@ struct CopyRange {
 };
 // The chart bars (oldest first) a Copy* request selects: first and count.
 bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& range, int& first, int& count);
-MqlRates BarOf(const string& symbol, int bar);
+MqlRates BarOf(const string& symbol, Timeframe timeframe, int bar);
 
 template <class T>
 int CopySeries(const string& symbol, Timeframe tf, const CopyRange& range, Array<T>& dst, SeriesField field) {
@@ -346,7 +346,7 @@ int CopySeries(const string& symbol, Timeframe tf, const CopyRange& range, Array
         dst.Resize(count, 0);
     }
     for (int i = 0; i < count; ++i) {
-        const MqlRates r = BarOf(symbol, first + i);
+        const MqlRates r = BarOf(symbol, tf, first + i);
         T value{};
         if constexpr (std::is_same_v<T, MqlRates>) value = r;
         else if constexpr (std::is_same_v<T, datetime>) value = r.time;

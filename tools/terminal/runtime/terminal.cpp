@@ -48,8 +48,8 @@ const SymbolData* Request(const string& symbol, Timeframe timeframe) {
     }
     const int tf = timeframe.value == 0 ? State().period : timeframe.value;
     if (PeriodMinutes(tf) != market.periodMinutes) {
-        SetLastError(kNoHistory);  // the folder holds one timeframe only
-        return nullptr;
+        s = market.FindAt(s->name, PeriodMinutes(tf));
+        if (!s) SetLastError(kNoHistory);  // the folder holds no bars of that timeframe
     }
     return s;
 }
@@ -216,7 +216,7 @@ std::unique_ptr<ProgramBase> LoadProgram(const std::string& name, const SymbolDa
     ProgramState& st = p->mqlState_;
     p->MqlDescribe(st.info);
     st.symbol = &symbol;
-    st.period = PeriodConstant(TheMarket().periodMinutes);
+    st.period = PeriodConstant(symbol.periodMinutes != 0 ? symbol.periodMinutes : TheMarket().periodMinutes);
     st.digits = symbol.digits;
     auto it = st.info.properties.find("indicator_buffers");
     st.bufferCount = it == st.info.properties.end() ? 0 : std::atoi(it->second.c_str());
@@ -627,7 +627,7 @@ int iBarShift(const string& symbol, Timeframe timeframe, datetime time, bool exa
     if (!s) return -1;
     const int n = TheMarket().Visible(*s);
     const long_t t = time;
-    const long_t length = static_cast<long_t>(TheMarket().periodMinutes) * 60;
+    const long_t length = static_cast<long_t>(s->periodMinutes != 0 ? s->periodMinutes : TheMarket().periodMinutes) * 60;
     // The newest bar opened at or before t.
     int lo = 0, hi = n;
     while (lo < hi) {
@@ -737,9 +737,10 @@ bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& rang
     return false;
 }
 
-MqlRates BarOf(const string& symbol, int bar) {
-    const SymbolData* s = symbol.str().empty() ? State().symbol : TheMarket().Find(symbol.str());
-    return TheMarket().Bar(*s, bar);
+MqlRates BarOf(const string& symbol, Timeframe timeframe, int bar) {
+    const std::string& name = symbol.str().empty() ? State().symbol->name : symbol.str();
+    const int tf = timeframe.value == 0 ? State().period : timeframe.value;
+    return TheMarket().Bar(*TheMarket().SeriesOf(name, PeriodMinutes(tf)), bar);
 }
 
 #if MQL_VERSION == 4
@@ -978,7 +979,8 @@ int CustomInstanceIndex(const string& symbol, int timeframe, const string& name,
     const std::string key = InstanceKey(symbol, timeframe, name.str(), inputs);
     for (std::size_t i = 0; i < st.customs.size(); ++i)
         if (st.customs[i].key == key) return static_cast<int>(i);
-    const SymbolData* s = symbol.str().empty() ? st.symbol : TheMarket().Find(symbol.str());
+    const int minutes = timeframe != 0 ? PeriodMinutes(timeframe) : PeriodMinutes(st.period);
+    const SymbolData* s = TheMarket().SeriesOf(symbol.str().empty() ? st.symbol->name : symbol.str(), minutes);
     if (!s) {
         SetLastError(MQL_VERSION == 4 ? kUnknownSymbol : 4801);
         return -1;

@@ -2,6 +2,7 @@
 // chart, the loaded programs and the events they get.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct SymbolData {
     double point = 0.00001;
     int updatingLeft = 0;  // requests still answered with "history being updated"
     bool selected = false;
+    int periodMinutes = 0;  // the timeframe of these bars
 };
 
 // The market as the chart sees it at one moment: every symbol shows its bars
@@ -23,7 +25,10 @@ struct SymbolData {
 // forming (their close moves from the open to the final close tick by tick).
 struct Market {
     std::vector<SymbolData> symbols;
-    int periodMinutes = 1440;  // the folder's timeframe
+    int periodMinutes = 1440;  // the chart's timeframe, that of `symbols`
+    // The folder's other timeframes, by minutes (timeframes.cpp): each shows
+    // its bars opened up to `now`, so each gets its own new bars.
+    std::map<int, std::vector<SymbolData>> timeframes;
     datetime now = 0;          // open time of the chart's newest bar
     double tickFraction = 1.0;
     long long version = 0;        // changes with every event that changes prices
@@ -31,6 +36,11 @@ struct Market {
     bool dllsAllowed = true;
 
     SymbolData* Find(const std::string& name);
+    // The symbol's bars of a timeframe; null when the folder lacks them.
+    SymbolData* FindAt(const std::string& name, int minutes);
+    // The same, or an empty series of that timeframe (for an indicator
+    // created on a timeframe the folder lacks); null for an unknown symbol.
+    const SymbolData* SeriesOf(const std::string& name, int minutes);
     int Visible(const SymbolData& s) const;
     MqlRates Bar(const SymbolData& s, int physical) const;
 };
