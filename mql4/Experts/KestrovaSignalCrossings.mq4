@@ -35,12 +35,45 @@ input bool                EnableTrading = false;                      // Place o
 input double              Lots = 0.01;                                // Order size
 input int                 Slippage = 3;                               // Largest slippage in points
 input int                 MagicNumber = 20240611;                     // Marks this expert's orders
+input bool                RankFilter = false;                         // Buy only while the base currency ranks above the quote one in the strength panel, sell only the other way
 
 // The indicator is named as a constant string, so that the terminal (and
 // its tester) loads it with the expert.
 #define KESTROVA_PAIR_BUFFER 0
 
 #include <KestrovaCrossings.mqh>
+#include <KestrovaRanking.mqh>
+
+// A currency's ND index at the newest closed bar (the strength panel's).
+double KxIndex(const int currency)
+{
+   return(iCustom(NULL, 0, "KestrovaNDIndexes", Count, SmoothingMode, Width, Damping, Shift, Scale, Price, HistoryBars,
+                  false, SymbolPrefix, SymbolSuffix, SymbolMap, currency, 1));
+}
+
+// With RankFilter, whether the strength panel's ranking of the chart's
+// timeframe at the newest closed bar lets the order go: a buy only while the
+// pair's base currency ranks above its quote currency, a sell only in the
+// reverse case. The ranking is read from KestrovaNDIndexes, the panel's
+// source, with this expert's inputs (the panel's objects stay off this chart).
+bool KxRankAllows(const bool upwards)
+{
+   if(!RankFilter)
+      return(true);
+   string pair = KxPairName();
+   int base = KsCurrencyIndex(StringSubstr(pair, 0, 3)), quote = KsCurrencyIndex(StringSubstr(pair, 3, 3));
+   double b = KxIndex(base), q = KxIndex(quote);
+   if(b == EMPTY_VALUE || q == EMPTY_VALUE)
+   {
+      Print("Kestrova expert: no strength ranking at the newest closed bar yet: no order");
+      return(false);
+   }
+   bool baseAbove = KsRanksAbove(base, b, quote, q);
+   if(baseAbove != upwards)
+      Print("Kestrova expert: ", KsCurrencies[upwards ? quote : base], " ranks above ", KsCurrencies[upwards ? base : quote],
+            " in the strength panel: no ", upwards ? "buy" : "sell", " of ", pair);
+   return(baseAbove == upwards);
+}
 
 // The pair signal of the closed bar `shift`, EMPTY_VALUE while the
 // indicator has not computed it (history loading, a gap). The indicator is
@@ -121,6 +154,8 @@ void Trade(const bool upwards)
       Print("Kestrova expert: trading is not allowed now; the crossing is only marked");
       return;
    }
+   if(!KxRankAllows(upwards))
+      return;
    RefreshRates();
    int type = upwards ? OP_BUY : OP_SELL;
    CloseOrders(upwards ? OP_SELL : OP_BUY);

@@ -36,14 +36,51 @@ input bool                EnableTrading = false;                      // Open an
 input double              Lots = 0.01;                                // Position size
 input int                 Slippage = 3;                               // Largest slippage in points
 input int                 MagicNumber = 20240611;                     // Marks this expert's positions
+input bool                RankFilter = false;                         // Buy only while the base currency ranks above the quote one in the strength panel, sell only the other way
 
 // The indicator is named as a constant string, so that the terminal (and
 // its tester) loads it with the expert.
 #define KESTROVA_PAIR_BUFFER 0
 
 int      Signals = INVALID_HANDLE;  // the indicator's handle
+int      Ranks = INVALID_HANDLE;    // with RankFilter: KestrovaNDIndexes, the strength panel's ranking
 
 #include <KestrovaCrossings.mqh>
+#include <KestrovaRanking.mqh>
+
+// A currency's ND index at the newest closed bar (the strength panel's);
+// EMPTY_VALUE until the indicator has calculated that bar.
+double KxIndex(const int currency)
+{
+   double value[];
+   if(BarsCalculated(Ranks) < Bars(_Symbol, _Period) - 1 || CopyBuffer(Ranks, currency, 1, 1, value) != 1)
+      return(EMPTY_VALUE);
+   return(value[0]);
+}
+
+// With RankFilter, whether the strength panel's ranking of the chart's
+// timeframe at the newest closed bar lets the order go: a buy only while the
+// pair's base currency ranks above its quote currency, a sell only in the
+// reverse case. The ranking is read from KestrovaNDIndexes, the panel's
+// source, with this expert's inputs (the panel's objects stay off this chart).
+bool KxRankAllows(const bool upwards)
+{
+   if(!RankFilter)
+      return(true);
+   string pair = KxPairName();
+   int base = KsCurrencyIndex(StringSubstr(pair, 0, 3)), quote = KsCurrencyIndex(StringSubstr(pair, 3, 3));
+   double b = KxIndex(base), q = KxIndex(quote);
+   if(b == EMPTY_VALUE || q == EMPTY_VALUE)
+   {
+      Print("Kestrova expert: no strength ranking at the newest closed bar yet: no order");
+      return(false);
+   }
+   bool baseAbove = KsRanksAbove(base, b, quote, q);
+   if(baseAbove != upwards)
+      Print("Kestrova expert: ", KsCurrencies[upwards ? quote : base], " ranks above ", KsCurrencies[upwards ? base : quote],
+            " in the strength panel: no ", upwards ? "buy" : "sell", " of ", pair);
+   return(baseAbove == upwards);
+}
 
 // The pair signal of the closed bar `shift`, EMPTY_VALUE while the
 // indicator has not computed it (history loading, a gap).
@@ -163,6 +200,8 @@ void Trade(const bool upwards)
       Print("Kestrova expert: trading is not allowed now; the crossing is only marked");
       return;
    }
+   if(!KxRankAllows(upwards))
+      return;
    bool open = upwards ? ClosePositions(POSITION_TYPE_SELL, POSITION_TYPE_BUY)
                        : ClosePositions(POSITION_TYPE_BUY, POSITION_TYPE_SELL);
    if(!open)
@@ -191,6 +230,9 @@ int OnInit()
       Alert("Kestrova expert: cannot load the indicator KestrovaPairSignals, error ", GetLastError());
       return(INIT_FAILED);
    }
+   if(KxTrades && RankFilter)
+      Ranks = iCustom(_Symbol, _Period, "KestrovaNDIndexes", Count, SmoothingMode, Width, Damping, Shift, Scale, Price,
+                      HistoryBars, false, SymbolPrefix, SymbolSuffix, SymbolMap);
    if(KxTrades)
       Print("Kestrova expert: trading is on, ", DoubleToString(Lots, 2), " lots per position on ", KxPairName());
    return(INIT_SUCCEEDED);
@@ -201,6 +243,9 @@ void OnDeinit(const int reason)
    if(Signals != INVALID_HANDLE)
       IndicatorRelease(Signals);
    Signals = INVALID_HANDLE;
+   if(Ranks != INVALID_HANDLE)
+      IndicatorRelease(Ranks);
+   Ranks = INVALID_HANDLE;
 }
 
 void OnTick()

@@ -12,6 +12,7 @@
 //| such bar), the same -1 ... +1 bar, the same pair line.            |
 //+------------------------------------------------------------------+
 #include <KestrovaSymbols.mqh>
+#include <KestrovaRanking.mqh>
 
 #define KS_COLUMNS     3
 #define KS_WEEK_BARS   5    // the table's "5 bars ago"
@@ -22,7 +23,6 @@
 #define KS_GAUGE_X     190  // where the bar starts in a column, in pixels
 #define KS_COLUMN_WIDTH 380
 
-string   KsCurrencies[5] = { "USD", "EUR", "GBP", "CHF", "JPY" };
 string   KsSymbols[10];                // the broker's symbols of the ten pairs
 
 // Set by the program from its inputs before KsStart.
@@ -103,36 +103,6 @@ string KsGauge(const double value)
       right += (i < n) ? "#" : " ";
    }
    return(left + "|" + right);
-}
-
-// The pair of two currencies as the market quotes it, "up" when the first
-// (the strongest) is its base currency: the table's pair line.
-string KsPairText(const int strongest, const int weakest)
-{
-   for(int p = 0; p < 10; p++)
-   {
-      string base = StringSubstr(KestrovaPairNames[p], 0, 3), quote = StringSubstr(KestrovaPairNames[p], 3, 3);
-      if(base == KsCurrencies[strongest] && quote == KsCurrencies[weakest])
-         return(KestrovaPairNames[p] + " up");
-      if(base == KsCurrencies[weakest] && quote == KsCurrencies[strongest])
-         return(KestrovaPairNames[p] + " down");
-   }
-   return("-");
-}
-
-// Ranks the five values, strongest first; equal values keep their order.
-void KsRankRow(const double &values[], const int first, int &order[])
-{
-   for(int c = 0; c < 5; c++)
-   {
-      int at = c;
-      while(at > 0 && values[first + c] > values[first + order[at - 1]])
-      {
-         order[at] = order[at - 1];
-         at--;
-      }
-      order[at] = c;
-   }
 }
 
 // Fills the columns' timeframes: the first as set (PERIOD_CURRENT: the

@@ -100,7 +100,7 @@ class Check:
     def panel(self, history, sets, timeframes=(), harness=(), output=None, expect_status=0):
         a = self.args
         cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", a.program, "--platform", a.platform,
-               "--cache", a.cache, "--header", a.header, "--root", a.root, "--files", a.files,
+               "--cache", a.cache, "--header", a.header, "--root", a.root, "--history-tool", a.files,
                "--dll", f"Kestrova.dll={a.dll}", "--history", history, "--chart", "EURUSD", "--period", "D1"]
         if timeframes:
             cmd += ["--timeframes", ",".join(timeframes)]

@@ -299,7 +299,7 @@ def run(args):
         # Each further timeframe: the files the tool's --period picks for it.
         for timeframe in [t for t in (args.timeframes or "").split(",") if t]:
             more = os.path.join(work, f"history-{timeframe}.txt")
-            result = subprocess.run([args.files, "history", args.history, more, timeframe], stdout=subprocess.PIPE,
+            result = subprocess.run([args.history_tool, "history", args.history, more, timeframe], stdout=subprocess.PIPE,
                                     stderr=subprocess.STDOUT, text=True)
             if result.returncode != 0:
                 raise Failure(2, f"--timeframes {timeframe}: {result.stdout.strip()}")
