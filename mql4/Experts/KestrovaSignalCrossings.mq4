@@ -149,13 +149,13 @@ bool HasOrder(const int type)
 
 void Trade(const bool upwards)
 {
+   if(!KxRankAllows(upwards))
+      return;
    if(!IsTradeAllowed())
    {
       Print("Kestrova expert: trading is not allowed now; the crossing is only marked");
       return;
    }
-   if(!KxRankAllows(upwards))
-      return;
    RefreshRates();
    int type = upwards ? OP_BUY : OP_SELL;
    CloseOrders(upwards ? OP_SELL : OP_BUY);
@@ -188,6 +188,10 @@ int OnInit()
 
 void OnTick()
 {
+   // MQL4 calculates an iCustom indicator only when it is called: the
+   // ranking's indicator is called on every tick to keep up with the bars.
+   if(RankFilter && KxTrades)
+      KxIndex(0);
    KestrovaCrossingsTick();
 }
 //+------------------------------------------------------------------+

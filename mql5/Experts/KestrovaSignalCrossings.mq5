@@ -195,13 +195,13 @@ bool ClosePositions(const ENUM_POSITION_TYPE type, const ENUM_POSITION_TYPE kept
 
 void Trade(const bool upwards)
 {
+   if(!KxRankAllows(upwards))
+      return;
    if(!TerminalInfoInteger(TERMINAL_TRADE_ALLOWED) || !MQLInfoInteger(MQL_TRADE_ALLOWED))
    {
       Print("Kestrova expert: trading is not allowed now; the crossing is only marked");
       return;
    }
-   if(!KxRankAllows(upwards))
-      return;
    bool open = upwards ? ClosePositions(POSITION_TYPE_SELL, POSITION_TYPE_BUY)
                        : ClosePositions(POSITION_TYPE_BUY, POSITION_TYPE_SELL);
    if(!open)

@@ -16,7 +16,9 @@ Each run ends with the panel removed; then:
 Without --quick, also: bars arriving one by one fire one alert per change of
 the strongest or the weakest currency and one per crossing of the level
 (each once, as the tool's rolling history has them, alert and push alike);
-a column without enough history and a missing symbol say so.
+a column without enough history and a missing symbol say so; with
+--expert, the expert sample's RankFilter lets an order through only as the
+ranking of the pair's currencies says.
 """
 
 import argparse
@@ -39,6 +41,13 @@ TEXT = re.compile(r' text="((?:[^"\\]|\\.)*)"')
 
 class Mismatch(Exception):
     pass
+
+
+class NoObjectTexts(Exception):
+    """The terminal does not report its objects' texts: nothing to compare."""
+
+
+SKIPPED = 77  # CTest's SKIP_RETURN_CODE for this check
 
 
 def run(cmd, what):
@@ -114,6 +123,8 @@ class Check:
         # get: bars arriving one by one after the first 300 give them enough.
         cmd += [*(harness or ["--load-bars", "300"])]
         panel = Panel(run(cmd, f"the panel on {os.path.basename(history)}"))
+        if not panel.texts and not panel.left and "mql-terminal: object " in panel.output:
+            raise NoObjectTexts()
         if panel.left:
             raise Mismatch(f"objects left on the chart after removal: {panel.left}")
         return panel
@@ -213,6 +224,46 @@ class Check:
             raise Mismatch("the arriving bars hold no change to alert on: choose other bars")
         print(f"alerts: {len(got)} alerts, each once, as the tool's history has them")
 
+    def expert_follows_ranking(self, expert, reference):
+        """With RankFilter the expert lets a crossing upwards trade only while
+        GBP ranks above JPY at that bar (the tool's nd row), a crossing
+        downwards only in the reverse case; the simulated terminal then
+        refuses the order, which shows that it got past the filter."""
+        a = self.args
+        cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", expert, "--platform", a.platform,
+               "--cache", a.cache, "--header", a.header, "--root", a.root, "--history-tool", a.files,
+               "--dll", f"Kestrova.dll={a.dll}", "--history", SAMPLE, "--chart", "GBPJPY"]
+        for name, value in {"Count": PARAMS["Count"], "SymbolSuffix": ".pro", "EnableTrading": "true",
+                            "RankFilter": "true", "AlertOnCrossing": "false"}.items():
+            cmd += ["--set", f"{name}={value}"]
+        lines = run(cmd, "the expert").splitlines()
+        crossing = re.compile(r"signal crossed 0 (upwards|downwards) at (\d{4})\.(\d\d)\.(\d\d)")
+        seen = {"passed": 0, "held": 0}
+        for i, line in enumerate(lines):
+            m = crossing.search(line)
+            if not m:
+                continue
+            upwards, day = m.group(1) == "upwards", f"{m.group(2)}-{m.group(3)}-{m.group(4)}"
+            verdict = None
+            for later in lines[i + 1:]:
+                if crossing.search(later):
+                    break
+                if "in the strength panel: no " in later:
+                    verdict = "held"
+                elif "trading is not allowed" in later:
+                    verdict = "passed"
+            if verdict is None or day not in reference:
+                continue
+            gbp, jpy = float(reference[day][2]), float(reference[day][4])
+            base_above = gbp > jpy
+            if (verdict == "passed") != (base_above == upwards):
+                raise Mismatch(f"crossing {m.group(1)} at {day}, GBP {gbp} JPY {jpy}: the expert's order {verdict}")
+            seen[verdict] += 1
+        if not seen["passed"] or not seen["held"]:
+            raise Mismatch(f"the expert's crossings: {seen}; expected orders both let through and held:\n" +
+                           "\n".join(lines))
+        print(f"expert: {seen['passed']} crossings let through, {seen['held']} held, as the ranking says")
+
     def states(self, history):
         panel = self.panel(history, {"Columns": "3", "Count": "60"}, ["W1", "MN1"])
         head = panel.column(2)[0]
@@ -229,6 +280,7 @@ def main(argv):
     p = argparse.ArgumentParser()
     p.add_argument("program")
     p.add_argument("--quick", action="store_true")
+    p.add_argument("--expert", help="the expert sample of the same kit, for its RankFilter")
     for name in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         p.add_argument(name, required=True)
     p.add_argument("--cxxflag", action="append", default=[])
@@ -242,6 +294,11 @@ def main(argv):
         if not args.quick:
             check.alerts_fire_once(SAMPLE, reference)
             check.states(three)
+            if args.expert:
+                check.expert_follows_ranking(args.expert, reference)
+    except NoObjectTexts:
+        print("strength_check: this terminal does not print its objects' texts (Object: lines): skipped")
+        return SKIPPED
     except (Mismatch, terminal.Failure) as e:
         print(f"strength_check: {e}", file=sys.stderr)
         return 1
