@@ -115,7 +115,10 @@ void KsSetColumns(const int count, const int first, const int second, const int 
    wanted[1] = second;
    wanted[2] = third;
    KsColumns = 0;
-   for(int c = 0; c < count && c < KS_COLUMNS; c++)
+   int columns = (int)MathMax(1, MathMin(KS_COLUMNS, count));
+   if(columns != count)
+      Print(KsName, ": Columns is 1 ... ", KS_COLUMNS, ", not ", count, ": ", columns, " shown");
+   for(int c = 0; c < columns; c++)
    {
       int period = wanted[c];
       if(period == PERIOD_CURRENT)
