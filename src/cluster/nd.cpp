@@ -15,7 +15,7 @@ void Differentiate(int count, double shift, double scale, const double* input, d
         GetTaylorSum(count, shift, scale, input, output, ws);
 }
 
-double GetNDClusterIndexes(int count, int mode, double width, double damping, double shift,
+DoubleResult GetNDClusterIndexes(int count, int mode, double width, double damping, double shift,
                            double scale, const PairSeries& pairs, const CurrencySeries& indexes,
                            NDLayerScratch& ws) {
     const CurrencySeries raw = ws.raw.All();

@@ -4,6 +4,7 @@
 
 #include "cluster/tables.h"
 #include "core/storage.h"
+#include "maths/double_result.h"
 
 namespace kestrova {
 
@@ -17,7 +18,7 @@ void Differentiate(int count, double shift, double scale, const double* input, d
 // differentiates and scales each into `indexes`. Returns the raw layer's
 // failure unchanged (outputs untouched), else its product when the JPY
 // scaling succeeds and -7 when it does not.
-double GetNDClusterIndexes(int count, int mode, double width, double damping, double shift,
+DoubleResult GetNDClusterIndexes(int count, int mode, double width, double damping, double shift,
                            double scale, const PairSeries& pairs, const CurrencySeries& indexes,
                            NDLayerScratch& ws);
 

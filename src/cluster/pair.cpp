@@ -25,7 +25,7 @@ double DifferentiateRatio(PairCurrencies currencies, int count, double shift, do
 
 }  // namespace
 
-double GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
+DoubleResult GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
                             double shift, double scale, const PairSeries& pairs, double* pair,
                             double* base, double* quote, double* energy, PairLayerScratch& ws) {
     const CurrencySeries nd = ws.nd.All();
@@ -53,7 +53,7 @@ double GetNormDiffIndexPair(int channel, int count, int mode, double width, doub
     return scaling > 0.0 ? product : scaling;
 }
 
-double GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
+DoubleResult GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
                                double scale, const PairSeries& pairs, double* base, double* quote,
                                double* pair, NDLayerScratch& ws) {
     const CurrencySeries raw = ws.raw.All();

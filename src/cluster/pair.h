@@ -5,6 +5,7 @@
 
 #include "cluster/tables.h"
 #include "core/storage.h"
+#include "maths/double_result.h"
 
 namespace kestrova {
 
@@ -13,7 +14,7 @@ namespace kestrova {
 // the ratio, `base` and `quote` copies of the two ND indexes, `energy` the
 // per-bar mean square of all five. A failure of the ND layer is returned
 // with the four outputs untouched; otherwise the pair's scaling decides.
-double GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
+DoubleResult GetNormDiffIndexPair(int channel, int count, int mode, double width, double damping,
                             double shift, double scale, const PairSeries& pairs, double* pair,
                             double* base, double* quote, double* energy, PairLayerScratch& ws);
 
@@ -21,7 +22,7 @@ double GetNormDiffIndexPair(int channel, int count, int mode, double width, doub
 // the scaled first derivatives of the base currency's raw index, the quote
 // currency's and their ratio. A failure of the raw layer is returned with
 // the three outputs untouched; otherwise the pair's scaling decides.
-double GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
+DoubleResult GetNormDiffIndexForPair(Pair which, int count, int mode, double width, double damping,
                                double scale, const PairSeries& pairs, double* base, double* quote,
                                double* pair, NDLayerScratch& ws);
 

@@ -40,8 +40,9 @@ double BuildBlock(int blockNumber, const CurrencyBlock& block, int count, const 
     for (int k = 0; k < 6; ++k) {
         const Correlation& step = block.correlations[k];
         const double c = scalable[step.first] && scalable[step.second]
-                             ? ShapeSimilarityOfScaled(count, scaled[static_cast<std::size_t>(step.first)],
-                                                       scaled[static_cast<std::size_t>(step.second)], correlated)
+                             ? static_cast<double>(ShapeSimilarityOfScaled(
+                                   count, scaled[static_cast<std::size_t>(step.first)],
+                                   scaled[static_cast<std::size_t>(step.second)], correlated))
                              : KESTROVA_E_CORRELATION;
         product = product * c;
         if (c == KESTROVA_E_CORRELATION) return KESTROVA_E_CLUSTER_CORRELATION(blockNumber, k);
@@ -58,7 +59,7 @@ void AccumulateSeries(int n, const double* source, double* target) {
     for (int i = 0; i < n; ++i) target[i] = target[i] + source[i];
 }
 
-double GetRawClusterIndexes(int count, int mode, double width, double damping,
+DoubleResult GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
                             RawLayerScratch& ws, SpareSeries spare) {
     // The ten smoothings, then the blocks in the series they lend: a block

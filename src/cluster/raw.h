@@ -6,6 +6,7 @@
 
 #include "cluster/tables.h"
 #include "core/storage.h"
+#include "maths/double_result.h"
 #include "series/smoothing.h"
 
 namespace kestrova {
@@ -22,7 +23,7 @@ void AccumulateSeries(int n, const double* source, double* target);
 // correlation's product series in WorkProduct. `spare`: working series of
 // the caller's that hold nothing until the outputs are written (see
 // GetSmoothingMany).
-double GetRawClusterIndexes(int count, int mode, double width, double damping,
+DoubleResult GetRawClusterIndexes(int count, int mode, double width, double damping,
                             const PairSeries& pairs, const CurrencySeries& indexes,
                             RawLayerScratch& ws, SpareSeries spare = {});
 

@@ -8,7 +8,7 @@
 
 namespace kestrova {
 
-double GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
+DoubleResult GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
                         double shift, double scale, double softening, const PairSeries& pairs,
                         double* pair, double* base, double* quote, SignalsScratch& ws) {
     const double* energy = ws.WorkEnergy;

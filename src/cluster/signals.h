@@ -4,6 +4,7 @@
 
 #include "cluster/tables.h"
 #include "core/storage.h"
+#include "maths/double_result.h"
 
 namespace kestrova {
 
@@ -11,7 +12,7 @@ namespace kestrova {
 // then turns `pair`, `base` and `quote`, one after the other, into signals.
 // A failure of the pair layer is returned unchanged (with whatever that
 // layer left in the outputs).
-double GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
+DoubleResult GetNDIRHTSignals(int channel, int count, int mode, double width, double damping,
                         double shift, double scale, double softening, const PairSeries& pairs,
                         double* pair, double* base, double* quote, SignalsScratch& ws);
 

@@ -30,16 +30,17 @@ double Fast(double x) {
 
 }  // namespace
 
-double Exp(double x) {
+DoubleResult Exp(double x) {
     if (!(x > kFastLow && x < kFastHigh)) {
         if (std::isnan(x)) return x + x;
         if (x >= kOverflow) return std::numeric_limits<double>::infinity();
         if (x < kUnderflow) return 0.0;
         return SlowExp(x);
     }
-    if (std::fabs(x) < kTiny) return 1.0;
+    if (Abs(x) < kTiny) return 1.0;
     const double y = Fast(x);
-    return std::isnan(y) ? SlowExp(x) : y;
+    if (std::isnan(y)) return SlowExp(x);
+    return y;
 }
 
 }  // namespace kestrova::maths

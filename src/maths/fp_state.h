@@ -1,8 +1,10 @@
 // The floating-point state the library computes in, whatever its caller's:
 // round to nearest, no flush-to-zero, no denormals-are-zero, every exception
 // masked (the arithmetic relies on x / 0 giving an infinity), no flag
-// raised. Only the SSE unit's MXCSR matters: the library never uses the x87
-// unit, whose control word stays as the caller set it.
+// raised. Only the SSE unit's MXCSR matters: the library computes nothing
+// on the x87 unit, whose control and status words stay as the caller set
+// them (the 32-bit DLL's one x87 instruction, the load of an export's
+// result, raises no exception: abi/x87_result.h).
 #pragma once
 
 #include <xmmintrin.h>

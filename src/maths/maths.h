@@ -5,11 +5,13 @@
 // flush-to-zero); see maths/fp_state.h.
 #pragma once
 
+#include "maths/double_result.h"
+
 namespace kestrova::maths {
 
-double Cos(double x);
-double Sin(double x);
-double Exp(double x);
+DoubleResult Cos(double x);
+DoubleResult Sin(double x);
+DoubleResult Exp(double x);
 
 // values[i] := Cos(values[i]) for i < count, faster than one by one.
 void CosInPlace(double* values, int count);

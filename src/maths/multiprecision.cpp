@@ -180,7 +180,7 @@ BigFloat Add(const BigFloat& a, const BigFloat& b) {
     return r;
 }
 
-double RoundToDouble(const BigFloat& a) {
+DoubleResult RoundToDouble(const BigFloat& a) {
     if (a.sign == 0) return 0.0;
     const double sign = a.sign < 0 ? -1.0 : 1.0;
     // The value is 1.f * 2^(exponent - 1); doubles keep 53 bits down to
@@ -211,7 +211,7 @@ double RoundToDouble(const BigFloat& a) {
     return sign * FromBits(bits);
 }
 
-double RoundIfDecided(const BigFloat& y, double error) {
+DoubleResult RoundIfDecided(const BigFloat& y, double error) {
     if (y.sign == 0) return 0.0;
     // A margin of 2^-e >= 4 * error: the truncation of the two sums below
     // (one unit in the last limb) stays inside it.

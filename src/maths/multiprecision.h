@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "maths/double_result.h"
+
 namespace kestrova::maths {
 
 inline constexpr int kMaxLimbs = 32;
@@ -38,10 +40,10 @@ BigFloat Negate(BigFloat a);
 
 // a rounded to the nearest double, ties to even, with overflow to infinity
 // and gradual underflow.
-double RoundToDouble(const BigFloat& a);
+DoubleResult RoundToDouble(const BigFloat& a);
 
 // Ziv's test: the nearest double to every value within relative distance
 // `error` of y when all of them round alike, else NaN. error >= 2^(3 - 32 * limbs).
-double RoundIfDecided(const BigFloat& y, double error);
+DoubleResult RoundIfDecided(const BigFloat& y, double error);
 
 }  // namespace kestrova::maths

@@ -110,8 +110,8 @@ BigFloat Taylor(const BigFloat& r, bool odd, double rError, double& error) {
     return sum;
 }
 
-double SlowTrig(double x, bool isSin) {
-    const double ax = std::fabs(x);
+DoubleResult SlowTrig(double x, bool isSin) {
+    const double ax = Abs(x);
     for (int limbs = kFirstLimbs; limbs <= kMaxLimbs; limbs *= 2) {
         const Reduced red = Reduce(ax, limbs);
         if (!red.ok) continue;
@@ -129,10 +129,10 @@ double SlowTrig(double x, bool isSin) {
 
 }  // namespace
 
-double SlowCos(double x) { return SlowTrig(x, false); }
-double SlowSin(double x) { return SlowTrig(x, true); }
+DoubleResult SlowCos(double x) { return SlowTrig(x, false); }
+DoubleResult SlowSin(double x) { return SlowTrig(x, true); }
 
-double SlowExp(double x) {
+DoubleResult SlowExp(double x) {
     // exp(x) = 2^k exp(r), r = x - k ln 2, |r| <= 0.35.
     const double kd = (x * 0x1.71547652b82fep0 + 0x1.8p52) - 0x1.8p52;  // to the nearest integer
     const int k = static_cast<int>(kd);

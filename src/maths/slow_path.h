@@ -5,10 +5,12 @@
 // fast paths call them for the few arguments they cannot decide.
 #pragma once
 
+#include "maths/double_result.h"
+
 namespace kestrova::maths {
 
-double SlowCos(double x);
-double SlowSin(double x);
-double SlowExp(double x);  // -746 < x < 710
+DoubleResult SlowCos(double x);
+DoubleResult SlowSin(double x);
+DoubleResult SlowExp(double x);  // -746 < x < 710
 
 }  // namespace kestrova::maths

@@ -15,8 +15,8 @@ namespace {
 
 using namespace trig;
 
-double Trig(double x, bool isSin) {
-    const double ax = std::fabs(x);
+DoubleResult Trig(double x, bool isSin) {
+    const double ax = Abs(x);
     if (!(ax < kFastLimit)) {
         if (std::isnan(x) || std::isinf(x)) return x - x;  // NaN
         return isSin ? SlowSin(x) : SlowCos(x);
@@ -31,8 +31,8 @@ double Trig(double x, bool isSin) {
 
 }  // namespace
 
-double Cos(double x) { return Trig(x, false); }
-double Sin(double x) { return Trig(x, true); }
+DoubleResult Cos(double x) { return Trig(x, false); }
+DoubleResult Sin(double x) { return Trig(x, true); }
 
 void CosInPlaceSse2(double* values, int count) { CosBlocks<TwinLanes<simd::Sse2>>(values, count, Cos); }
 

@@ -211,7 +211,7 @@ inline void CosBlocks(double* values, int count, CosOne cosOne) {
         double y[n];
         bool decided[n];
         FastLanes<L>(values + i, false, y, decided);
-        for (int l = 0; l < n; ++l) values[i + l] = decided[l] ? y[l] : SlowCos(values[i + l]);
+        for (int l = 0; l < n; ++l) values[i + l] = decided[l] ? y[l] : static_cast<double>(SlowCos(values[i + l]));
     }
     for (; i < count; ++i) values[i] = cosOne(values[i]);
 }

@@ -77,7 +77,7 @@ void Work(void* context, int worker) {
 
 }  // namespace
 
-double RunRolling(const RollingRequest& request) {
+DoubleResult RunRolling(const RollingRequest& request) {
     const int begin = std::max(request.first, request.params.count - 1);
     if (begin >= request.bars) return 0.0;
     const int windows = request.bars - begin;

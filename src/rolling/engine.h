@@ -4,6 +4,7 @@
 #pragma once
 
 #include "layers/cluster_layers.h"
+#include "maths/double_result.h"
 
 namespace kestrova {
 
@@ -26,6 +27,6 @@ struct RollingRequest {
 // Nothing else is written, and the prices are only read. Returns 0 when
 // every window succeeded, else the result of the earliest failing window.
 // The outputs are the same bits for any number of threads.
-double RunRolling(const RollingRequest& request);
+DoubleResult RunRolling(const RollingRequest& request);
 
 }  // namespace kestrova

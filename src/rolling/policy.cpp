@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-double WindowMicroseconds(int count, int mode) {
+DoubleResult WindowMicroseconds(int count, int mode) {
     // Fitted to the ND layer's windows at counts 10 ... 750 on one core
     // (docs/rolling.md has the measurement): 119 us at 750 bars in mode 0,
     // 1.36 ms in mode 1.

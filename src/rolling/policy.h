@@ -1,12 +1,14 @@
 // How many threads a rolling call runs on.
 #pragma once
 
+#include "maths/double_result.h"
+
 namespace kestrova {
 
 // Estimated time of one window's layer call, in microseconds, on one core
 // of a current x86-64 machine: the spectral smoothing's transforms grow with
 // count squared, everything else with count.
-double WindowMicroseconds(int count, int mode);
+DoubleResult WindowMicroseconds(int count, int mode);
 
 // Least estimated work, in microseconds, that makes a thread worth starting:
 // starting and joining one costs some tens of microseconds natively and more

@@ -16,7 +16,7 @@ bool IsConstant(int n, const double* x) {
 
 }  // namespace
 
-double GetPairCorrLinear(int n, const double* first, const double* second, double* product) {
+DoubleResult GetPairCorrLinear(int n, const double* first, const double* second, double* product) {
     double sx = 0.0, sy = 0.0, sxy = 0.0, sxx = 0.0, syy = 0.0;
     for (int i = 0; i < n; ++i) {
         const double x = first[i];
@@ -39,7 +39,7 @@ double GetPairCorrLinear(int n, const double* first, const double* second, doubl
     return r;
 }
 
-double GetPairCorrShape(int n, const double* first, const double* second, double* product,
+DoubleResult GetPairCorrShape(int n, const double* first, const double* second, double* product,
                         ShapeScratch& ws) {
     double* a = ws.WorkShapeA;
     double* b = ws.WorkShapeB;
@@ -52,7 +52,7 @@ double GetPairCorrShape(int n, const double* first, const double* second, double
     return ShapeSimilarityOfScaled(n, a, b, product);
 }
 
-double ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product) {
+DoubleResult ShapeSimilarityOfScaled(int n, const double* a, const double* b, double* product) {
     double q = 0.0;
     for (int i = 0; i < n; ++i) {
         const double d = a[i] - b[i];

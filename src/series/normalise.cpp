@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kestrova.h"
+#include "maths/bits.h"
 #include "maths/maths.h"
 
 namespace kestrova {
@@ -80,11 +81,11 @@ std::int32_t NormRange(int n, double top, double bottom, double* series) {
     return 0;
 }
 
-double NormToTrueMax(int n, double* series) {
+DoubleResult NormToTrueMax(int n, double* series) {
     Extremes e;
     if (!ScanExtremesWithoutNaN(n, series, e)) e = ScanExtremes(n, series);
-    const double a = std::fabs(e.max);
-    const double b = std::fabs(e.min);
+    const double a = maths::Abs(e.max);
+    const double b = maths::Abs(e.min);
     const double divisor = a >= b ? a : b;  // NaN when b is NaN
     if (divisor == 0.0 || std::isnan(divisor)) return KESTROVA_E_NOT_NORMALISABLE;
     for (int i = 0; i < n; ++i) series[i] = series[i] / divisor;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "maths/double_result.h"
+
 namespace kestrova {
 
 // Maps the window so that its maximum becomes top and its minimum bottom.
@@ -12,7 +14,7 @@ std::int32_t NormRange(int n, double top, double bottom, double* series);
 
 // Divides the window by its largest magnitude. Returns the divisor, or -7.0
 // (series untouched) when it is 0 or NaN.
-double NormToTrueMax(int n, double* series);
+DoubleResult NormToTrueMax(int n, double* series);
 
 // Replaces every element by its hyperbolic tangent. Returns n.
 std::int32_t NormToHypTan(int n, double* series);

@@ -35,7 +35,7 @@ TEST(CosineTable, EveryEntryIsTheDirectCosineAndThePaddingIsZero) {
         int wrong = 0;
         for (int j = 0; j < t.rows; ++j)
             for (int k = 0; k < t.panels * kestrova::kPanelWidth; ++k) {
-                const double expected = j < n && k < n ? kestrova::maths::Cos(f.Argument(j, k)) : 0.0;
+                const double expected = j < n && k < n ? static_cast<double>(kestrova::maths::Cos(f.Argument(j, k))) : 0.0;
                 if (!SameBits(t.At(j, k), expected)) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << n;
