@@ -248,7 +248,7 @@ function(_kestrova_layer_export name layer rolling params)
   list(JOIN _prototype ", " _prototype)
   list(JOIN _pairs ", " _pairs)
   list(JOIN _outputs ", " _outputs)
-  set(_body "KESTROVA_API double KESTROVA_CALL ${name}(${_prototype}) {\n    kestrova_layers::Params p;\n${_sets}")
+  set(_body "KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL ${name}(${_prototype}) {\n    kestrova_layers::Params p;\n${_sets}")
   if(rolling)
     string(APPEND _kestrova_rolling_exports "${_body}    return RollingExport(Layer::${layer}, p, bars, first, threads, "
                                             "{${_pairs}}, {${_outputs}});\n}\n\n")

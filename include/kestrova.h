@@ -27,6 +27,17 @@
 #define KESTROVA_CALL
 #endif
 
+/* The type of a double result: double for every caller. The 32-bit DLL
+ * itself defines these functions as returning long double, which the
+ * Windows convention returns in the same register (the x87 ST(0)): it loads
+ * each result there in its exact 80-bit form, which raises no x87 exception
+ * and keeps every bit of a NaN. */
+#if defined(KESTROVA_BUILDING) && defined(_WIN32) && !defined(_WIN64) && defined(__GNUC__)
+#define KESTROVA_DOUBLE_RESULT long double
+#else
+#define KESTROVA_DOUBLE_RESULT double
+#endif
+
 #if defined(KESTROVA_BUILDING) && defined(__GNUC__) && !defined(_WIN32)
 #define KESTROVA_API __attribute__((visibility("default")))
 #elif defined(_WIN32) && defined(KESTROVA_DLL_IMPORT)
@@ -89,7 +100,8 @@ KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double 
 /* Divides series[start ... end-1] by its largest absolute value. Returns that
  * divisor (999999999.0 for an empty window), or -6, -1, -2 (window), -7 when
  * the divisor is zero or NaN (series untouched). */
-KESTROVA_API double KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, double* series);
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end,
+                                                                double* series);
 
 /* Replaces every element of series[start ... end-1] by its hyperbolic
  * tangent; from |v| = 20 on the element is exactly +1 or -1, NaN stays NaN.
@@ -104,15 +116,15 @@ KESTROVA_API int32_t KESTROVA_CALL NormToHypTan(int32_t start, int32_t end, doub
  * term not above zero, or either window constant (product untouched). r can
  * be exactly -1.0; a valid window tells it apart from status -1. product may
  * be first or second. */
-KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, double* first,
-                                                    double* second, double* product);
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetPairCorrLinear(
+    int32_t start, int32_t end, double* first, double* second, double* product);
 
 /* Shape similarity s = 1 - rms(A - B), where A and B are copies of the two
  * windows scaled to largest magnitude 1; writes product[i] = (s * A[i]) * B[i].
  * Returns s (in [0, 1] for series of one sign), or -6, -1, -2 (window), -8
  * when either window is all zero or ends in NaN (product untouched). */
-KESTROVA_API double KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
-                                                   double* second, double* product);
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetPairCorrShape(
+    int32_t start, int32_t end, double* first, double* second, double* product);
 
 /* ---- Derivative, smoothing, Taylor sum -------------------------------- */
 
@@ -162,7 +174,7 @@ KESTROVA_API int32_t KESTROVA_CALL GetTaylorSum(int32_t start, int32_t end, doub
  * (KESTROVA_E_CLUSTER_CORRELATION / _SCALING): the outputs of the blocks
  * before the failing one are complete, the failing block's output holds the
  * unscaled sum so far, the later ones are untouched. */
-KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRawClusterIndexes(
     int32_t count, int32_t mode, double width, double damping, double* eurusd, double* gbpusd,
     double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
     double* gbpjpy, double* chfjpy, double* usdIndex, double* eurIndex, double* gbpIndex,
@@ -174,7 +186,7 @@ KESTROVA_API double KESTROVA_CALL GetRawClusterIndexes(
  * the raw product, -1 ... -5, -10, -11, the raw layer's failure, or -7 when
  * the JPY output cannot be scaled (the other outputs' scalings do not
  * decide). */
-KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNDClusterIndexes(
     int32_t count, int32_t mode, double width, double damping, double shift, double scale,
     double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf,
     double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* usdIndex,
@@ -188,7 +200,7 @@ KESTROVA_API double KESTROVA_CALL GetNDClusterIndexes(
  * all five ND indexes into energy. Returns the raw product, -1 ... -5, -10,
  * -11, -12, the ND layer's failure (outputs untouched), or -7 when pair
  * cannot be scaled (all four outputs written, pair unscaled). */
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexPair(
     int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
     double scale, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy, double* pair,
@@ -199,43 +211,43 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexPair(
  * the quote currency's (quote) and their ratio (pair). Returns the raw
  * product, -1 ... -5, the raw layer's failure (outputs untouched), or -7
  * when pair cannot be scaled (all three outputs written, pair unscaled). */
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURUSD(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexEURUSD(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPUSD(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexGBPUSD(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexUSDCHF(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexUSDCHF(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexUSDJPY(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexUSDJPY(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURGBP(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexEURGBP(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURCHF(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexEURCHF(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexEURJPY(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexEURJPY(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPCHF(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexGBPCHF(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexGBPJPY(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexGBPJPY(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
-KESTROVA_API double KESTROVA_CALL GetNormDiffIndexCHFJPY(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNormDiffIndexCHFJPY(
     int32_t count, int32_t mode, double width, double damping, double scale, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,
     double* gbpchf, double* gbpjpy, double* chfjpy, double* base, double* quote, double* pair);
@@ -245,7 +257,7 @@ KESTROVA_API double KESTROVA_CALL GetNormDiffIndexCHFJPY(
  * with w = x * energy. Returns the raw product, -1 ... -5, -10 ... -13, or
  * the pair layer's failure unchanged (after a -7 of the pair layer the
  * outputs hold its series, not signals). */
-KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetNDIRHTSignals(
     int32_t channel, int32_t count, int32_t mode, double width, double damping, double shift,
     double scale, double softening, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy,
     double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
@@ -278,14 +290,14 @@ KESTROVA_API double KESTROVA_CALL GetNDIRHTSignals(
  * must not overlap the pair series. */
 
 /* GetRawClusterIndexes on every trailing window. */
-KESTROVA_API double KESTROVA_CALL GetRollingRawClusterIndexes(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRollingRawClusterIndexes(
     int32_t bars, int32_t first, int32_t threads, int32_t count, int32_t mode, double width,
     double damping, double* eurusd, double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp,
     double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy, double* chfjpy,
     double* usdIndex, double* eurIndex, double* gbpIndex, double* chfIndex, double* jpyIndex);
 
 /* GetNDClusterIndexes on every trailing window. */
-KESTROVA_API double KESTROVA_CALL GetRollingNDClusterIndexes(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRollingNDClusterIndexes(
     int32_t bars, int32_t first, int32_t threads, int32_t count, int32_t mode, double width,
     double damping, double shift, double scale, double* eurusd, double* gbpusd, double* usdchf,
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy,
@@ -293,7 +305,7 @@ KESTROVA_API double KESTROVA_CALL GetRollingNDClusterIndexes(
     double* jpyIndex);
 
 /* GetNormDiffIndexPair on every trailing window. */
-KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexPair(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRollingNormDiffIndexPair(
     int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
     double width, double damping, double shift, double scale, double* eurusd, double* gbpusd,
     double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf,
@@ -302,14 +314,14 @@ KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexPair(
 /* The per-pair family on every trailing window: GetNormDiffIndexEURUSD ...
  * GetNormDiffIndexCHFJPY, the one of `channel` (1 EURUSD ... 10 CHFJPY; -12
  * outside 1 ... 10, tested after width and damping). */
-KESTROVA_API double KESTROVA_CALL GetRollingNormDiffIndexFamily(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRollingNormDiffIndexFamily(
     int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
     double width, double damping, double scale, double* eurusd, double* gbpusd, double* usdchf,
     double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy, double* gbpchf, double* gbpjpy,
     double* chfjpy, double* base, double* quote, double* pair);
 
 /* GetNDIRHTSignals on every trailing window. */
-KESTROVA_API double KESTROVA_CALL GetRollingNDIRHTSignals(
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetRollingNDIRHTSignals(
     int32_t bars, int32_t first, int32_t threads, int32_t channel, int32_t count, int32_t mode,
     double width, double damping, double shift, double scale, double softening, double* eurusd,
     double* gbpusd, double* usdchf, double* usdjpy, double* eurgbp, double* eurchf, double* eurjpy,

@@ -26,7 +26,7 @@ namespace {
 
 // A cluster export: the layer's checks, then the layer on the caller's
 // arrays, with the widest layer's scratch on this call's stack.
-double LayerExport(Layer layer, const kestrova_layers::Params& p, const PairSeries& pairs,
+KESTROVA_DOUBLE_RESULT LayerExport(Layer layer, const kestrova_layers::Params& p, const PairSeries& pairs,
                    const std::array<double*, kestrova_layers::kMaxOutputs>& outputs) {
     return kestrova::InLibraryState([&]() -> double {
         if (int status = kestrova::CheckLayer(layer, p)) return status;
@@ -47,7 +47,7 @@ KESTROVA_API int32_t KESTROVA_CALL NormRange(int32_t start, int32_t end, double 
     });
 }
 
-KESTROVA_API double KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, double* series) {
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL NormToTrueMax(int32_t start, int32_t end, double* series) {
     return kestrova::InLibraryState([&]() -> double {
         if (int status = kestrova::CheckWindow(start, end)) return status;
         return kestrova::NormToTrueMax(end - start, series + start);
@@ -61,7 +61,7 @@ KESTROVA_API int32_t KESTROVA_CALL NormToHypTan(int32_t start, int32_t end, doub
     });
 }
 
-KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, double* first,
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, double* first,
                                                     double* second, double* product) {
     return kestrova::InLibraryState([&]() -> double {
         if (int status = kestrova::CheckWindow(start, end)) return status;
@@ -69,7 +69,7 @@ KESTROVA_API double KESTROVA_CALL GetPairCorrLinear(int32_t start, int32_t end, 
     });
 }
 
-KESTROVA_API double KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
+KESTROVA_API KESTROVA_DOUBLE_RESULT KESTROVA_CALL GetPairCorrShape(int32_t start, int32_t end, double* first,
                                                    double* second, double* product) {
     return kestrova::InLibraryState([&]() -> double {
         if (int status = kestrova::CheckWindow(start, end)) return status;

@@ -16,7 +16,7 @@ using kestrova_layers::Layer;
 
 namespace {
 
-double RollingExport(Layer layer, const kestrova_layers::Params& params, int32_t bars, int32_t first,
+KESTROVA_DOUBLE_RESULT RollingExport(Layer layer, const kestrova_layers::Params& params, int32_t bars, int32_t first,
                      int32_t threads, const std::array<const double*, kestrova_layers::kPairCount>& pairs,
                      const std::array<double*, kestrova_layers::kMaxOutputs>& outputs) {
     return kestrova::InLibraryState([&]() -> double {

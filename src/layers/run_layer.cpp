@@ -7,8 +7,8 @@
 
 namespace kestrova {
 
-double RunLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& p, const PairSeries& pairs,
-                double* const* o, SignalsScratch& ws) {
+DoubleResult RunLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& p, const PairSeries& pairs,
+                      double* const* o, SignalsScratch& ws) {
     using kestrova_layers::Layer;
     switch (layer) {
     case Layer::Raw:

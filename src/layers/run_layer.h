@@ -5,6 +5,7 @@
 #include "cluster/tables.h"
 #include "core/storage.h"
 #include "layers/cluster_layers.h"
+#include "maths/double_result.h"
 
 namespace kestrova {
 
@@ -13,7 +14,7 @@ namespace kestrova {
 // the layer's outputs (in its export's order) over 0 ... count-1. The
 // scratch is the widest layer's, which nests every lower layer's. Returns
 // the layer's result.
-double RunLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params, const PairSeries& pairs,
-                double* const* outputs, SignalsScratch& scratch);
+DoubleResult RunLayer(kestrova_layers::Layer layer, const kestrova_layers::Params& params, const PairSeries& pairs,
+                      double* const* outputs, SignalsScratch& scratch);
 
 }  // namespace kestrova

@@ -19,6 +19,12 @@ constexpr int kHeadingWidth = 77;
 const std::map<std::string, std::string> kCTypes = {
     {"int32", "int32_t"}, {"double", "double"}, {"series", "double*"}};
 
+// A result's type: double results are spelled KESTROVA_DOUBLE_RESULT, which
+// the header defines (long double inside the 32-bit DLL, double elsewhere).
+std::string ResultType(const std::string& type) {
+    return type == "double" ? "KESTROVA_DOUBLE_RESULT" : kCTypes.at(type);
+}
+
 std::string Heading(const std::string& title) {
     std::string line = "/* ---- " + title + " ";
     line.append(std::max<int>(4, kHeadingWidth - 3 - static_cast<int>(line.size())), '-');
@@ -47,7 +53,7 @@ std::string CPrototypes() {
             if (!e.doc.empty()) AppendComment(text, e.doc);
             std::vector<std::string> params;
             for (const auto& p : e.parameters) params.push_back(kCTypes.at(p.type) + " " + p.name);
-            text += WrapList("KESTROVA_API " + kCTypes.at(e.result) + " KESTROVA_CALL " + e.name + "(", params,
+            text += WrapList("KESTROVA_API " + ResultType(e.result) + " KESTROVA_CALL " + e.name + "(", params,
                              ");", kWidth, 2, 4) +
                     "\n";
         }
