@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -430,6 +431,105 @@ TEST(Dll, CallsThroughThePlainNamesGiveTheExpectedResults) {
         }
     }
 }
+
+// ---- The caller's x87 state (32-bit) ------------------------------------
+
+#ifndef _WIN64
+
+// The x87 status word's exception flags, stack fault and stack top (the
+// condition codes, which any load changes, left out).
+unsigned X87Status() {
+    std::uint16_t sw = 0;
+    __asm__ volatile("fnstsw %0" : "=m"(sw));
+    return sw & ~0x4700u;
+}
+
+unsigned X87Control() {
+    std::uint16_t cw = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+
+void LoadX87Control(unsigned value) {
+    const std::uint16_t cw = static_cast<std::uint16_t>(value);
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw));
+}
+
+std::uint64_t BitsOf(double d) {
+    std::uint64_t b;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+// Runs call() with the x87 control word `cw` and no exception flag raised;
+// the control word and the status word must come back unchanged. An x87
+// instruction in the DLL that raises an unmasked exception traps and ends
+// the program instead.
+template <class Call>
+auto UnderX87(unsigned cw, Call call) {
+    const unsigned own = X87Control();
+    LoadX87Control(cw);
+    const unsigned before = X87Status();
+    const auto result = call();
+    const unsigned controlAfter = X87Control(), statusAfter = X87Status();
+    LoadX87Control(own);
+    EXPECT_EQ(controlAfter, cw) << "x87 control word changed";
+    EXPECT_EQ(statusAfter, before) << "x87 status word changed";
+    return result;
+}
+
+// The control words of hosts that unmask x87 exceptions: the denormal one;
+// invalid operation, division by zero and overflow; all six.
+constexpr unsigned kUnmaskedControlWords[] = {0x27D, 0x272, 0x240};
+
+// exp of arguments in (-745, -708) is subnormal, which once passed through
+// the x87 unit inside the DLL and trapped with the denormal exception
+// unmasked.
+TEST(DllX87, TanhNearExpsUnderflowRaisesNothingInTheCaller) {
+    ASSERT_NE(Dll(), nullptr);
+    const Exports dll;
+    ASSERT_NE(dll.NormToHypTan, nullptr);
+    for (unsigned cw : kUnmaskedControlWords) {
+        SCOPED_TRACE(testing::Message() << "control word " << std::hex << cw);
+        double series[10] = {-720.0, -709.5, -744.9, -1e-310, 5e-324, 0.5, -0.5, 20.0, -20.0, 1e300};
+        const int32_t status = UnderX87(cw, [&] { return dll.NormToHypTan(0, 10, series); });
+        EXPECT_EQ(status, 10);  // the window length
+        EXPECT_EQ(series[0], -1.0);
+        EXPECT_EQ(series[2], -1.0);
+        EXPECT_EQ(series[7], 1.0);
+    }
+}
+
+// A double result reaches the caller's ST(0) with every bit, subnormals and
+// infinity included, and raises nothing: NormToTrueMax returns the largest
+// magnitude of its window. (The denormal exception unmasked alone: with the
+// underflow exception unmasked, this program's own store of a subnormal
+// result would trap.)
+TEST(DllX87, DoubleResultsKeepEveryBitAndRaiseNothing) {
+    ASSERT_NE(Dll(), nullptr);
+    const Exports dll;
+    ASSERT_NE(dll.NormToTrueMax, nullptr);
+    const std::uint64_t magnitudes[] = {
+        0x0000000000000001,  // the smallest subnormal
+        0x000FFFFFFFFFFFFF,  // the largest subnormal
+        0x0000000080000001,  // a subnormal whose bits span both words
+        0x0010000000000000,  // the smallest normal
+        0x3FF8000000000000,  // 1.5
+        0x7FEFFFFFFFFFFFFF,  // the largest double
+        0x7FF0000000000000,  // infinity
+    };
+    for (std::uint64_t bits : magnitudes) {
+        SCOPED_TRACE(testing::Message() << "magnitude bits " << std::hex << bits);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        double series[10];
+        for (int i = 0; i < 10; ++i) series[i] = i % 2 ? -v : v;
+        const double result = UnderX87(0x27D, [&] { return dll.NormToTrueMax(0, 10, series); });
+        EXPECT_EQ(BitsOf(result), bits);
+    }
+}
+
+#endif
 
 // ---- Placeholders -------------------------------------------------------
 
