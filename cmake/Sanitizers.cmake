@@ -40,4 +40,10 @@ if(KESTROVA_FUZZ)
   endif()
   # Coverage feedback from the library's code, not only from the harness.
   add_compile_options(-fsanitize=fuzzer-no-link)
+  # The library's own targets keep the edge coverage but trace no
+  # comparisons: its integer comparisons are loop bounds and indexes, whose
+  # tracing took 58 % of the exports_cluster target's time, and the values
+  # the fuzzer must hit (counts, windows, channels) are the harness's own
+  # draws, whose comparisons stay traced.
+  set(KESTROVA_LIBRARY_FUZZ_OPTIONS -fno-sanitize-coverage=trace-cmp)
 endif()

@@ -108,24 +108,53 @@ std::int32_t DrawStart(FuzzedDataProvider& in) {
     }
 }
 
-// A window length or a bar count: mostly valid, often at a bound, sometimes
-// anything.
-std::int32_t DrawLength(FuzzedDataProvider& in) {
-    static constexpr std::int32_t kBounds[] = {0, 1, 9, 10, 11, 749, 750, 751, -1};
+// A call of the cluster and rolling families costs about the square of its
+// bar count (a cluster call smooths ten pair series of that length, a
+// rolling call makes one cluster call per window; 750 bars cost about 600
+// times the 10 ... 40 bars drawn otherwise), so their valid counts are
+// short, and one draw in 1024 a long one: the bounds 749 and 750, or 41 ...
+// 200, which reach the filter's and the tables' paths for long series. An
+// input whose long counts the fuzzer keeps is mutated at that cost again and
+// again, hence no lengths in between. The series family draws every valid
+// length alike. (An input that has run out of bytes draws the smallest value
+// of every range: here, a short count.)
+constexpr bool kShortCounts = KESTROVA_FUZZ_CLUSTER != 0;
+
+std::int32_t DrawValidLength(FuzzedDataProvider& in) {
+    if (!kShortCounts) return in.ConsumeIntegralInRange<std::int32_t>(10, 750);
+    if (in.ConsumeIntegralInRange(0, 1023) != 1023) return in.ConsumeIntegralInRange<std::int32_t>(10, 40);
     switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return in.ConsumeIntegralInRange<std::int32_t>(10, 750);
+        case 0: return 750;
+        case 1: return 749;
+        default: return in.ConsumeIntegralInRange<std::int32_t>(41, 200);
+    }
+}
+
+// A window length or a bar count: mostly valid, often at a bound, sometimes
+// anything. (749 and 750 are the series family's bounds; the other families
+// draw them as valid lengths.)
+std::int32_t DrawLength(FuzzedDataProvider& in) {
+    static constexpr std::int32_t kBounds[] = {0, 1, 9, 10, 11, 751, -1, 749, 750};
+    constexpr int kCheapBounds = kShortCounts ? 7 : 9;
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: return DrawValidLength(in);
         case 1: return in.ConsumeIntegralInRange<std::int32_t>(-12, 12);
-        case 2: return kBounds[in.ConsumeIntegralInRange(0, 8)];
+        case 2: return kBounds[in.ConsumeIntegralInRange(0, kCheapBounds - 1)];
         default: return in.ConsumeIntegral<std::int32_t>();
     }
 }
 
 // A rolling export's bar count: mostly a few windows of its count (each
-// window of hundreds of bars costs as much as a cluster call), else any
-// count up to a few bars past one window, most of them too few for one.
+// window costs a cluster call), one draw in 512 a history of up to 400
+// windows, which the engine shares among several workers where its estimate
+// of the work allows it (counts from 37 in modes 1 and up), else any count
+// up to a few bars past one window, most of them too few for one.
 std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
     const std::int64_t windowEnd = std::int64_t{count} - 1;
-    if (in.ConsumeBool() && windowEnd >= 0 && windowEnd <= 750)
+    const int shape = in.ConsumeIntegralInRange(0, 511);
+    if (shape == 511 && windowEnd >= 0 && windowEnd <= 750)
+        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 400));
+    if (shape < 256 && windowEnd >= 0 && windowEnd <= 750)
         return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 4));
     return in.ConsumeIntegralInRange<std::int32_t>(-12, std::clamp(count, 0, 750) + 4);
 }
