@@ -14,8 +14,8 @@
 #     keeps every bit (abi/x87_result.h).
 #   - the runtime's printf (mingw-w64's __mingw_pformat, its __pformat_*
 #     helpers and the gdtoa conversions ___gdtoa, ___d2b_D2A, ___b2d_D2A),
-#     which formats long doubles on the x87 unit; the library never formats
-#     a number.
+#     which formats long doubles on the x87 unit; the library's own code
+#     formats nothing.
 #   - the runtime's _fpreset (fninit), called only where a thread the
 #     runtime starts itself begins (winpthreads' thread start, and the TLS
 #     callback's thread-attach branch, which the runtime's TLS callbacks
