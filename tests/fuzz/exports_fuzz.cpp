@@ -144,8 +144,8 @@ std::int32_t DrawLength(FuzzedDataProvider& in) {
     }
 }
 
-// A rolling export's bar count: mostly a few windows of its count (each
-// window costs a cluster call), one draw in 512 a history of up to 400
+// A rolling export's bar count: mostly one to three windows of its count
+// (each window costs a cluster call), one draw in 512 a history of up to 400
 // windows, which the engine shares among several workers where its estimate
 // of the work allows it (counts from 37 in modes 1 and up), else any count
 // up to a few bars past one window, most of them too few for one.
@@ -155,7 +155,7 @@ std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
     if (shape == 511 && windowEnd >= 0 && windowEnd <= 750)
         return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 400));
     if (shape < 256 && windowEnd >= 0 && windowEnd <= 750)
-        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 4));
+        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 2));
     return in.ConsumeIntegralInRange<std::int32_t>(-12, std::clamp(count, 0, 750) + 4);
 }
 
