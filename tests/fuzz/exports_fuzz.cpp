@@ -145,14 +145,15 @@ std::int32_t DrawLength(FuzzedDataProvider& in) {
 }
 
 // A rolling export's bar count: mostly one to three windows of its count
-// (each window costs a cluster call), one draw in 512 a history of up to 400
-// windows, which the engine shares among several workers where its estimate
-// of the work allows it (counts from 37 in modes 1 and up), else any count
+// (each window costs a cluster call), one draw in 512 for a short count a
+// history of up to 400 windows, which the engine shares among several
+// workers where its estimate of the work allows it (counts from 37 in modes
+// 1 and up; 400 windows of a long count would take seconds), else any count
 // up to a few bars past one window, most of them too few for one.
 std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
     const std::int64_t windowEnd = std::int64_t{count} - 1;
     const int shape = in.ConsumeIntegralInRange(0, 511);
-    if (shape == 511 && windowEnd >= 0 && windowEnd <= 750)
+    if (shape == 511 && windowEnd >= 0 && count <= 40)
         return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 400));
     if (shape < 256 && windowEnd >= 0 && windowEnd <= 750)
         return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 2));
