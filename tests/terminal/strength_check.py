@@ -61,6 +61,11 @@ def unquote(text):
     return re.sub(r'\\(.)', lambda m: "\n" if m.group(1) == "n" else m.group(1), text)
 
 
+def daily_bars(history):
+    with open(os.path.join(history, "EURUSD.pro_D1.csv"), encoding="utf-8") as f:
+        return sum(1 for _ in f)
+
+
 class Panel:
     """What one run showed: each object's last text, the alerts, the notices."""
 
@@ -120,8 +125,8 @@ class Check:
         for flag in a.cxxflag:
             cmd += [f"--cxxflag={flag}"]
         # The indicators of the columns load in slices, one per event they
-        # get: bars arriving one by one after the first 300 give them enough.
-        cmd += [*(harness or ["--load-bars", "300"])]
+        # get: the newest 30 daily bars arriving one by one give them enough.
+        cmd += [*(harness or ["--load-bars", str(daily_bars(history) - 30)])]
         panel = Panel(run(cmd, f"the panel on {os.path.basename(history)}"))
         if not panel.texts and not panel.left and "mql-terminal: object " in panel.output:
             raise NoObjectTexts()
@@ -233,7 +238,7 @@ class Check:
         cmd = [sys.executable, os.path.join(TOOL, "terminal.py"), "run", expert, "--platform", a.platform,
                "--cache", a.cache, "--header", a.header, "--root", a.root, "--history-tool", a.files,
                "--dll", f"Kestrova.dll={a.dll}", "--history", SAMPLE, "--chart", "GBPJPY"]
-        for name, value in {"Count": PARAMS["Count"], "SymbolSuffix": ".pro", "EnableTrading": "true",
+        for name, value in {**PARAMS, "SymbolSuffix": ".pro", "EnableTrading": "true",
                             "RankFilter": "true", "AlertOnCrossing": "false"}.items():
             cmd += ["--set", f"{name}={value}"]
         lines = run(cmd, "the expert").splitlines()
