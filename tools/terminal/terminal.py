@@ -211,7 +211,7 @@ def link(platform, objects, exe, flags):
         f.write(key)
 
 
-def build(program, platform, cache_dir, headers, root, flags=()):
+def build(program, platform, cache_dir, headers, root, flags=(), lengths=None):
     """Translates and compiles the program and every indicator it names in
     iCustom; returns the harness executable."""
     program = os.path.abspath(program)
@@ -232,7 +232,7 @@ def build(program, platform, cache_dir, headers, root, flags=()):
             seen.add(path)
             unit_dir = os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0])
             try:
-                cpp, facts = translate.translate_program(path, unit_dir, headers, root)
+                cpp, facts = translate.translate_program(path, unit_dir, headers, root, lengths)
             except translate.TranslationError as e:
                 raise Failure(3, str(e)) from None
             objects.append(compile_program(cache, platform, version, cpp, list(flags)))
@@ -262,6 +262,11 @@ def find_indicator(name, caller, version):
     return None
 
 
+def pairs(options):
+    """MODULE=PATH options as a dict."""
+    return dict(o.split("=", 1) for o in options)
+
+
 def wine_command(platform):
     if platform == "native":
         return []
@@ -278,8 +283,8 @@ def to_windows_path(path, platform):
 
 
 def run(args):
-    headers = dict(h.split("=", 1) for h in args.header)
-    exe = build(args.program, args.platform, args.cache, headers, args.root, args.cxxflag)
+    exe = build(args.program, args.platform, args.cache, pairs(args.header), args.root, args.cxxflag,
+                pairs(args.lengths))
     work = os.path.join(os.path.abspath(args.cache), "runs", f"{os.getpid()}")
     os.makedirs(work, exist_ok=True)
     # The terminal's files folder: the one given, else a temporary one that
@@ -314,6 +319,8 @@ def run(args):
         for d in args.dll:
             module, path = d.split("=", 1)
             harness += ["--dll", f"{module}={to_windows_path(path, args.platform)}"]
+        status_file = os.path.join(work, "status.txt")
+        harness += ["--status", to_windows_path(status_file, args.platform)]
         raw = os.path.join(work, "buffers.txt")
         if args.output:
             harness += ["--out", to_windows_path(raw, args.platform)]
@@ -334,8 +341,15 @@ def run(args):
         sys.stdout.write(stdout)
         sys.stderr.write(stderr)
         sys.stdout.flush()
-        if status not in (0, 2, 5, 6, 7):
-            raise Failure(7, f"the harness crashed (exit status {status})")
+        # The harness writes the status it ends with; an exit status it did
+        # not write (the system ended it) is a crash whatever its number.
+        reported = None
+        if os.path.exists(status_file):
+            with open(status_file, encoding="utf-8") as f:
+                text = f.read().strip()
+            reported = int(text) if text.isdigit() else None
+        if reported != status or status not in (0, 2, 5, 6, 7):
+            raise Failure(7, f"the harness crashed (exit status {status}{describe_exit(status, args.platform)}, no report of its own)")
         if status != 0:
             return status
         if args.output:
@@ -357,6 +371,17 @@ def run(args):
                       "chooses one)", file=sys.stderr)
             else:
                 os.rmdir(files)
+
+
+def describe_exit(status, platform):
+    """What an exit status the harness did not choose means."""
+    if status < 0:
+        return f": signal {-status}"
+    if platform == "native":
+        return ""
+    windows = {5: "0xC0000005 access violation", 0x74: "0xC0000374 heap corruption",
+               0x09: "0xC0000409 stack buffer overrun", 0xFD: "0xC00000FD stack overflow"}
+    return f": under wine the low byte of Windows exception {windows[status]}" if status in windows else ""
 
 
 def read_csv(path):
@@ -411,7 +436,10 @@ def main(argv):
         p.add_argument("program")
         p.add_argument("--platform", choices=sorted(COMPILERS), default="native")
         p.add_argument("--cache", required=True, help="folder for the translations and compiled harnesses")
-        p.add_argument("--header", action="append", default=[], metavar="MODULE=HEADER")
+        p.add_argument("--header", action="append", default=[], metavar="MODULE=HEADER",
+                       help="the C header of a DLL: its imports' prototypes must match it")
+        p.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
+                       help="a DLL's table of array lengths: its calls check each array's size")
         p.add_argument("--root", default=os.getcwd())
         p.add_argument("--cxxflag", action="append", default=[],
                        help="a flag for compiling and linking the harness (a sanitizer's, for one)")
@@ -440,8 +468,8 @@ def main(argv):
         parser.error(f"unknown options {' '.join(rest)}")
     try:
         if args.command == "build":
-            print(build(args.program, args.platform, args.cache, dict(h.split("=", 1) for h in args.header),
-                        args.root, args.cxxflag))
+            print(build(args.program, args.platform, args.cache, pairs(args.header), args.root, args.cxxflag,
+                        pairs(args.lengths)))
             return 0
         status = run(args)
     except Failure as e:

@@ -294,13 +294,19 @@ class FileTranslator:
             self.error(line, "an imported prototype needs a return type and a name")
         name, ret = head[-1], " ".join(head[:-1])
         params = self.parse_params(toks[k + 1:-2], line)
-        wrapper, args, ctypes = [], [], []
-        for p in params:
+        wrapper, args, ctypes, guards = [], [], [], []
+        lengths = self.context.array_lengths(module, name, len(params))
+        for index, p in enumerate(params):
             mql_type = cpp_type(p.type)
             if p.array:
                 wrapper.append(f"{'const ' if p.const else ''}::mql::Array<{mql_type}>& {p.name}")
                 ctypes.append(f"{'const ' if p.const else ''}{c_type(p.type, self.facts)}*")
-                args.append(f"{p.name}.DllData()")
+                length = lengths.get(index)
+                required = f"static_cast<long long>({params[length[0]].name})" if length else "-1"
+                verb = length[1] if length else ("reads" if p.const else "writes")
+                guards.append(f"::mql::DllArray<{mql_type}> mqlArray_{p.name}({p.name}, {required}, "
+                              f"\"{p.name}\", \"{verb}\", mqlCall);")
+                args.append(f"mqlArray_{p.name}.Data()")
             elif p.type == "string":
                 if p.ref:
                     wrapper.append(f"{'const ' if p.const else ''}::mql::string& {p.name}")
@@ -327,8 +333,10 @@ class FileTranslator:
         call = f"mqlimport_{name}.fn({', '.join(args)})"
         if ret == "string":
             call = f"::mql::FromDllText({call})"
+        wrapper.append("std::source_location mqlWhere = std::source_location::current()")
         code = (f"{cpp_type(ret) if ret != 'string' else '::mql::string'} {name}({', '.join(wrapper)}) "
-                f"{{ ::mql::CheckDllCall(\"{name}\"); return {call}; }} "
+                f"{{ ::mql::CheckDllCall(\"{name}\"); const ::mql::DllCall mqlCall{{\"{module}\", \"{name}\", mqlWhere}}; "
+                f"{' '.join(guards)} ::mql::InDll mqlInDll(mqlCall); return {call}; }} "
                 f"static inline ::mql::Import<{fn_type}> mqlimport_{name}{{\"{module}\", \"{name}\", "
                 f"\"{self.context.display(self.path)}\", {line}}};")
         header = self.context.headers.get(module.lower())
@@ -697,15 +705,22 @@ def c_type(mql, facts):
 class Context:
     """One program's translation: the main file and its includes."""
 
-    def __init__(self, main_path, out_dir, version, headers, root):
+    def __init__(self, main_path, out_dir, version, headers, root, lengths=None):
         self.main_path = os.path.abspath(main_path)
         self.out_dir = out_dir
         self.version = version
         self.headers = {k.lower(): v for k, v in headers.items()}
+        self.lengths = {k.lower(): read_lengths(v) for k, v in (lengths or {}).items()}
         self.root = root
         self.main = True
         self.done = {}
         self.facts = ProgramFacts(os.path.splitext(os.path.basename(main_path))[0], version)
+
+    def array_lengths(self, module, function, count):
+        """{array parameter index: (index of the parameter giving its length,
+        verb)} for an imported function the module's table knows."""
+        rows = self.lengths.get(module.lower(), {}).get(function, [])
+        return {i: (j, verb) for i, j, verb in rows if i < count and j < count}
 
     def display(self, path):
         rel = os.path.relpath(path, self.root)
@@ -743,6 +758,23 @@ class Context:
         return out
 
 
+def read_lengths(path):
+    """A DLL's table of array lengths: lines "FUNCTION ARRAY LENGTH VERB",
+    ARRAY and LENGTH parameter positions from 0 (the array must hold the
+    value of the parameter at LENGTH elements), VERB what the call does
+    with them (reads, writes, rewrites)."""
+    table = {}
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            words = line.split("#", 1)[0].split()
+            if not words:
+                continue
+            if len(words) != 4 or not words[1].isdigit() or not words[2].isdigit():
+                raise TranslationError(f"{path}:{number}: error: expected FUNCTION ARRAY LENGTH VERB")
+            table.setdefault(words[0], []).append((int(words[1]), int(words[2]), words[3]))
+    return table
+
+
 def write_if_changed(path, text):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     if os.path.exists(path):
@@ -753,13 +785,15 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def translate_program(main_path, out_dir, headers, root):
-    """Translates a program; returns (path of the C++ file, facts)."""
+def translate_program(main_path, out_dir, headers, root, lengths=None):
+    """Translates a program; returns (path of the C++ file, facts).
+    `headers` and `lengths` map a DLL's name to its C header (the
+    prototypes must match it) and to its table of array lengths."""
     ext = os.path.splitext(main_path)[1].lower()
     if ext not in (".mq4", ".mq5"):
         raise TranslationError(f"{main_path}: error: expected a .mq4 or .mq5 program")
     version = 4 if ext == ".mq4" else 5
-    ctx = Context(main_path, out_dir, version, headers, root)
+    ctx = Context(main_path, out_dir, version, headers, root, lengths)
     ft = FileTranslator(ctx.main_path, ctx.facts, ctx)
     # Types of the includes are needed before the main file's statements.
     ft.collect_types()
@@ -824,11 +858,14 @@ def main(argv):
     parser.add_argument("--out-dir", required=True)
     parser.add_argument("--header", action="append", default=[], metavar="MODULE=HEADER",
                         help="the C header that declares a DLL's exports, for the signature checks")
+    parser.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
+                        help="a DLL's table of array lengths, for the size checks of its calls")
     parser.add_argument("--root", default=os.getcwd(), help="file names in messages are relative to it")
     args = parser.parse_args(argv)
     headers = dict(h.split("=", 1) for h in args.header)
     try:
-        out, facts = translate_program(args.program, args.out_dir, headers, args.root)
+        out, facts = translate_program(args.program, args.out_dir, headers, args.root,
+                                       dict(x.split("=", 1) for x in args.lengths))
     except TranslationError as e:
         print(e, file=sys.stderr)
         return 3

@@ -37,7 +37,7 @@ struct Options {
 [[noreturn]] void Fail(int status, const std::string& message) {
     std::fflush(stdout);
     std::fprintf(stderr, "mql-terminal: %s\n", message.c_str());
-    std::exit(status);
+    ExitHarness(status);
 }
 
 std::pair<std::string, std::string> Split(const std::string& arg, const char* option) {
@@ -95,6 +95,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--files") o.files = value();
         else if (a == "--disk-space") o.diskSpace = Number(value(), "--disk-space");
         else if (a == "--locked") o.locked.push_back(value());
+        else if (a == "--status") (void)value();  // opened before parsing
         else Fail(2, "unknown option " + a);
     }
     if (o.history.empty()) Fail(2, "--history FILE is required");
@@ -317,6 +318,8 @@ void* SimulateThread(void* arg) {
 
 int main(int argc, char** argv) {
     InstallCrashReport();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--status") == 0) OpenStatusFile(argv[i + 1]);
     Run run;
     run.options = Parse(argc, argv);
     Market& market = TheMarket();
@@ -366,5 +369,6 @@ int main(int argc, char** argv) {
     pthread_attr_destroy(&attr);
     CloseAllFiles();
     std::fflush(stdout);
+    WriteStatus(run.status);
     return run.status;
 }

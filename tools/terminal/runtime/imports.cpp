@@ -99,6 +99,33 @@ bool IsStandInModule(const std::string& key) { return key == "kernel32" || key =
 
 void RegisterImport(const ImportSlot& slot) { Slots().push_back(slot); }
 
+std::string DescribeCall(const DllCall& call) {
+    return std::string(call.module) + " " + call.name + " (called in '" + call.where.file_name() + "', line " +
+           std::to_string(call.where.line()) + ")";
+}
+
+namespace {
+thread_local std::string tCrashContext;
+}  // namespace
+
+InDll::InDll(const DllCall& call) {
+    tCrashContext = "inside " + DescribeCall(call);
+    SetCrashContext(tCrashContext.c_str());
+}
+InDll::~InDll() { SetCrashContext(nullptr); }
+
+void DllArrayTooSmall(const DllCall& call, const char* param, int size, long long required, const char* verb) {
+    Critical(4002, std::string("array too small for ") + DescribeCall(call) + ": " + param + " has " +
+                       std::to_string(size) + " elements, the call " + verb + " " + std::to_string(required));
+}
+
+void DllWroteOutside(const DllCall& call, const char* param, int size, long long element) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "\nmql-terminal: crashed: %s wrote outside %s (%d elements): element %lld\n",
+                 DescribeCall(call).c_str(), param, size, element);
+    ExitHarness(7);
+}
+
 void CheckDllCall(const char* name) {
     if (!TheMarket().dllsAllowed) Critical(4017, std::string("DLL calls are not allowed: ") + name);
 }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "platform.h"
+
 namespace mql {
 
 namespace {
@@ -124,7 +126,7 @@ void Guarded(ProgramBase& p, const char* handler, F&& f) {
         std::fflush(stdout);
         std::fprintf(stderr, "mql-terminal: %s stopped in %s: critical error %d: %s\n", p.mqlState_.info.name.c_str(),
                      handler, e.Code(), e.what());
-        std::exit(6);
+        ExitHarness(6);
     }
 }
 
