@@ -262,6 +262,7 @@ void Simulate(Run& run) {
     }
     if (kind == ProgramKind::Script) {
         RunStart(*program);
+        ReportObjects(true);
         std::fprintf(stderr, "mql-terminal: %s ran to the end\n", o.program.c_str());
         return;
     }
@@ -298,15 +299,12 @@ void Simulate(Run& run) {
         CalculateIndicator(*program);
         if (!o.out.empty()) WriteBuffers(*program, o.out);
     }
-    for (const auto& [name, object] : st.objects) {
-        std::fprintf(stderr, "mql-terminal: object %s: type %d at %lld, %.17g\n", name.c_str(), object.type,
-                     object.times.empty() ? 0LL : object.times[0], object.prices.empty() ? 0.0 : object.prices[0]);
-    }
     std::fprintf(stderr, "mql-terminal: %s ran on %s to the end: %d bars, %d %s calls\n", o.program.c_str(),
                  run.chart->name.c_str(), TheMarket().Visible(*run.chart),
                  kind == ProgramKind::Indicator ? st.calculateCalls : st.tickCalls,
                  kind == ProgramKind::Indicator ? "OnCalculate" : "OnTick");
     DeinitProgram(*program, REASON_REMOVE);
+    ReportObjects(true);  // what the chart still shows once the program is gone
 }
 
 void* SimulateThread(void* arg) {

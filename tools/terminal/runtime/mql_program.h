@@ -143,6 +143,9 @@ struct CustomInstance {
 
 // A graphical object on the chart.
 struct ChartObject {
+    std::string owner;  // the program that created it
+    bool reported = false;  // a line about it was written
+    bool changed = true;    // since the last line
     int type = 0;
     int window = 0;
     std::vector<long long> times;
@@ -177,7 +180,6 @@ struct ProgramState {
     int tickCalls = 0;
     bool refreshRequested = false;  // ChartSetSymbolPeriod on its own chart
     std::string comment;
-    std::map<std::string, ChartObject> objects;
     std::vector<CustomInstance> customs;  // iCustom instances, the handle is index + 1
     // The arrays OnCalculate receives.
     Array<datetime> time;

@@ -122,6 +122,7 @@ void Guarded(ProgramBase& p, const char* handler, F&& f) {
     RefreshProgram(p);
     try {
         f();
+        ReportObjects();
     } catch (const CriticalError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "mql-terminal: %s stopped in %s: critical error %d: %s\n", p.mqlState_.info.name.c_str(),
@@ -418,13 +419,6 @@ void EmitPrint(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
 }
-void EmitAlert(const std::string& text) { EmitPrint("Alert: " + text); }
-void EmitComment(const std::string& text) {
-    ProgramState& st = State();
-    if (text == st.comment) return;
-    st.comment = text;
-    EmitPrint("Comment: " + text);
-}
 
 // ---- chart and symbols ----
 string Symbol() { return string(State().symbol->name); }
@@ -450,11 +444,6 @@ bool ChartSetSymbolPeriod(long_t, const string& symbol, Timeframe period) {
         return false;
     }
     st.refreshRequested = true;
-    return true;
-}
-bool PlaySound(const string&) { return true; }
-bool SendNotification(const string& text) {
-    EmitPrint("Notification: " + text.str());
     return true;
 }
 #if MQL_VERSION == 4
@@ -1123,149 +1112,6 @@ bool EventSetMillisecondTimer(int milliseconds) {
     return true;
 }
 void EventKillTimer() { State().timerMs = 0; }
-
-// ---- objects ----
-namespace {
-#if MQL_VERSION == 4
-constexpr int kObjectExists = 4200, kObjectMissing = 4202;
-#else
-constexpr int kObjectExists = 4200, kObjectMissing = 4202;
-#endif
-ChartObject* FindObject(const string& name) {
-    auto& objects = State().objects;
-    auto it = objects.find(name.str());
-    if (it == objects.end()) {
-        SetLastError(kObjectMissing);
-        return nullptr;
-    }
-    return &it->second;
-}
-}  // namespace
-
-bool ObjectCreate(long_t, const string& name, ENUM_OBJECT type, int sub_window, datetime time1, double price1,
-                  datetime time2, double price2, datetime time3, double price3) {
-    auto& objects = State().objects;
-    if (sub_window < 0 || sub_window >= WindowsTotal()) {
-        SetLastError(MQL_VERSION == 4 ? 4206 : 4003);
-        return false;
-    }
-    auto it = objects.find(name.str());
-    if (it != objects.end()) {
-#if MQL_VERSION == 4
-        SetLastError(kObjectExists);
-        return false;
-#else
-        it->second.times = {time1, time2, time3};  // MQL5 moves the existing object
-        it->second.prices = {price1, price2, price3};
-        return true;
-#endif
-    }
-    ChartObject o;
-    o.type = type;
-    o.window = sub_window;
-    o.times = {time1, time2, time3};
-    o.prices = {price1, price2, price3};
-    objects[name.str()] = o;
-    return true;
-}
-#if MQL_VERSION == 4
-bool ObjectCreate(const string& name, ENUM_OBJECT type, int sub_window, datetime time1, double price1,
-                  datetime time2, double price2, datetime time3, double price3) {
-    return ObjectCreate(0, name, type, sub_window, time1, price1, time2, price2, time3, price3);
-}
-bool ObjectDelete(const string& name) { return ObjectDelete(0, name); }
-int ObjectFind(const string& name) { return ObjectFind(0, name); }
-bool ObjectSetText(const string& name, const string& text, int, const string&, color) {
-    return ObjectSetString(0, name, OBJPROP_TEXT, text);
-}
-#endif
-bool ObjectDelete(long_t, const string& name) {
-    if (!FindObject(name)) return false;
-    State().objects.erase(name.str());
-    return true;
-}
-int ObjectFind(long_t, const string& name) {
-    ChartObject* o = FindObject(name);
-    return o ? o->window : -1;
-}
-int ObjectsTotal(long_t, int sub_window, int type) {
-    int n = 0;
-    for (const auto& [name, o] : State().objects)
-        n += (sub_window < 0 || o.window == sub_window) && (type < 0 || o.type == type) ? 1 : 0;
-    return n;
-}
-int ObjectsDeleteAll(long_t, int sub_window, int type) {
-    return ObjectsDeleteAll(0, string(""), sub_window, type);
-}
-int ObjectsDeleteAll(long_t, const string& prefix, int sub_window, int type) {
-    auto& objects = State().objects;
-    int n = 0;
-    for (auto it = objects.begin(); it != objects.end();) {
-        const bool match = it->first.rfind(prefix.str(), 0) == 0 && (sub_window < 0 || it->second.window == sub_window) &&
-                           (type < 0 || it->second.type == type);
-        if (match) {
-            it = objects.erase(it);
-            ++n;
-        } else {
-            ++it;
-        }
-    }
-    return n;
-}
-string ObjectName(long_t, int pos, int sub_window, int type) {
-    int n = 0;
-    for (const auto& [name, o] : State().objects) {
-        if ((sub_window >= 0 && o.window != sub_window) || (type >= 0 && o.type != type)) continue;
-        if (n++ == pos) return string(name);
-    }
-    return string();
-}
-bool ObjectSetInteger(long_t, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, long_t value) {
-    ChartObject* o = FindObject(name);
-    if (!o) return false;
-    o->integers[prop] = value;
-    return true;
-}
-bool ObjectSetInteger(long_t chart, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, int, long_t value) {
-    return ObjectSetInteger(chart, name, prop, value);
-}
-bool ObjectSetDouble(long_t, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, double value) {
-    ChartObject* o = FindObject(name);
-    if (!o) return false;
-    o->doubles[prop] = value;
-    return true;
-}
-bool ObjectSetDouble(long_t chart, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, int, double value) {
-    return ObjectSetDouble(chart, name, prop, value);
-}
-bool ObjectSetString(long_t, const string& name, ENUM_OBJECT_PROPERTY_STRING prop, const string& value) {
-    ChartObject* o = FindObject(name);
-    if (!o) return false;
-    o->strings[prop] = value.str();
-    return true;
-}
-long_t ObjectGetInteger(long_t, const string& name, ENUM_OBJECT_PROPERTY_INTEGER prop, int) {
-    ChartObject* o = FindObject(name);
-    if (!o) return 0;
-    if (prop == OBJPROP_TYPE) return o->type;
-    if (prop == OBJPROP_TIME) return o->times.empty() ? 0 : o->times[0];
-    auto it = o->integers.find(prop);
-    return it == o->integers.end() ? 0 : it->second;
-}
-double ObjectGetDouble(long_t, const string& name, ENUM_OBJECT_PROPERTY_DOUBLE prop, int) {
-    ChartObject* o = FindObject(name);
-    if (!o) return 0.0;
-    if (prop == OBJPROP_PRICE) return o->prices.empty() ? 0.0 : o->prices[0];
-    auto it = o->doubles.find(prop);
-    return it == o->doubles.end() ? 0.0 : it->second;
-}
-string ObjectGetString(long_t, const string& name, ENUM_OBJECT_PROPERTY_STRING prop, int) {
-    ChartObject* o = FindObject(name);
-    if (!o) return string();
-    if (prop == OBJPROP_NAME) return name;
-    auto it = o->strings.find(prop);
-    return it == o->strings.end() ? string() : string(it->second);
-}
 
 // ---- trading (refused) ----
 #if MQL_VERSION == 4

@@ -34,6 +34,10 @@ struct Market {
     long long version = 0;        // changes with every event that changes prices
     long long reloadVersion = 0;  // changes with every history reload
     bool dllsAllowed = true;
+    // The chart's objects: a program's objects stay on the chart after it
+    // is removed unless it deletes them.
+    std::map<std::string, ChartObject> objects;
+    std::vector<std::string> deletedObjects;  // since the last report
 
     SymbolData* Find(const std::string& name);
     // The symbol's bars of a timeframe; null when the folder lacks them.
@@ -74,6 +78,12 @@ public:
 private:
     ProgramBase* previous_;
 };
+
+// Writes one "Object: NAME STATE property=value ..." line for each object
+// created, changed or deleted since the last call (the state a chart shows
+// once the handler returned); with `left`, one "left" line for every object
+// still on the chart.
+void ReportObjects(bool left = false);
 
 // The labels of an indicator's buffers, for the output.
 std::vector<std::string> BufferLabels(const ProgramBase& program);
