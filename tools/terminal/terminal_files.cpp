@@ -1,6 +1,10 @@
-// The native side of the simulated terminal, built on the tool's readers and
-// writers so that the harness sees exactly the bars the tool reads and its
-// CSV has exactly the tool's number and time formats:
+// The native side of the simulated terminal, built on the tool's folder
+// rules and writers, so that the harness sees the symbols and timeframe the
+// tool finds and its CSV has exactly the tool's number and time formats,
+// but with a reader of its own: a terminal shows whatever prices its server
+// sent, so a zero, negative or non-finite price reaches the program as the
+// file has it (the tool refuses such a file). Bar times must still strictly
+// increase: a terminal's series are indexed by time.
 //   terminal_files history DIR OUT [PERIOD]   a folder of history exports -> the harness's history file
 //   terminal_files csv RAW OUT       the harness's buffers -> CSV (time column, one column per buffer)
 //   terminal_files sample DIR [--bars N] [--prefix P] [--suffix S] [--tag T] [--gap SYMBOL:FIRST:COUNT]...
@@ -33,10 +37,6 @@ namespace {
 
 using namespace kestrova_cli;
 namespace fs = std::filesystem;
-
-// A terminal shows the bars its server sent, faults and all: only what the
-// prices need is checked.
-constexpr ExportRules kShownAsSent{InvalidPrices::Refuse, false};
 
 struct Usage : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -75,6 +75,51 @@ std::string SymbolOfFile(const std::string& stem, const std::string& pairName, s
     return stem;
 }
 
+// One file's bars, as a terminal would show them.
+struct Bars {
+    std::vector<Timestamp> times;
+    std::vector<std::array<double, 4>> ohlc;
+};
+
+// Reads an export leniently: the tool's line format (a first line that does
+// not start with a digit is a header), any number as a price. Throws
+// InputError naming the file, line and column.
+Bars ReadBars(std::string_view text, const std::string& file) {
+    Bars bars;
+    const auto lines = SplitLines(text);
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        const std::string_view line = TrimField(lines[l]);
+        if (line.empty() || (l == 0 && (line.front() < '0' || line.front() > '9'))) continue;
+        const std::size_t lineNo = l + 1;
+        const auto fields = SplitFields(line);
+        if (fields.size() < 6) {
+            throw InputError(fmt::format("{}:{}: {} fields, expected date,time,open,high,low,close[,volume]", file,
+                                         lineNo, fields.size()));
+        }
+        const auto date = ParseDate(fields[0]);
+        const auto ofDay = ParseTimeOfDay(fields[1]);
+        if (!date || !ofDay) {
+            throw InputError(fmt::format("{}:{}:{}: bad {} '{}'", file, lineNo, date ? 2 : 1, date ? "time" : "date",
+                                         date ? fields[1] : fields[0]));
+        }
+        const Timestamp time = *date + *ofDay;
+        if (!bars.times.empty() && time <= bars.times.back()) {
+            throw InputError(fmt::format("{}:{}:1: bar time {} {} not after the bar before it: a terminal's bars "
+                                         "strictly increase in time",
+                                         file, lineNo, fields[0], fields[1]));
+        }
+        std::array<double, 4> ohlc{};
+        for (std::size_t c = 0; c < 4; ++c) {
+            const auto value = ParseNumber(fields[2 + c]);
+            if (!value) throw InputError(fmt::format("{}:{}:{}: '{}' is not a number", file, lineNo, 3 + c, fields[2 + c]));
+            ohlc[c] = *value;
+        }
+        bars.times.push_back(time);
+        bars.ohlc.push_back(ohlc);
+    }
+    return bars;
+}
+
 // The files of a folder that carry a pair name, by the tool's rules: the
 // timeframe their name states, else their bars' spacing; with `wanted`,
 // only the files of that timeframe.
@@ -104,22 +149,23 @@ int History(const std::string& folder, const std::string& out, const std::string
         // A file without a pair name is a symbol the broker renamed
         // ("Cable_D1.csv"): charted when it reads as an export of the
         // folder's timeframe, else passed over, as the tool passes it over.
-        SymbolSeries close;
+        Bars read;
         try {
-            close = ReadHistoryFile(content, path.string(), PriceField::Close, kShownAsSent);
+            read = ReadBars(content, path.string());
         } catch (const InputError&) {
             if (pair < 0) continue;
             throw;
         }
+        const std::vector<Timestamp>& times = read.times;
         const std::optional<Period> stated = PeriodOfFileName(path.filename().string(), pairName);
-        const std::optional<Period> filePeriod = stated ? stated : PeriodOfSpacing(BarSpacing(close.times));
-        if (pair < 0 && (!filePeriod || close.times.empty() || (only && *filePeriod != *only) ||
+        const std::optional<Period> filePeriod = stated ? stated : PeriodOfSpacing(BarSpacing(times));
+        if (pair < 0 && (!filePeriod || times.empty() || (only && *filePeriod != *only) ||
                          (period && *filePeriod != *period))) {
             continue;
         }
         if (!filePeriod) {
             throw InputError(fmt::format("{}: bars {} apart: expected a timeframe of {}", path.string(),
-                                         DescribeSpacing(BarSpacing(close.times)), PeriodList()));
+                                         DescribeSpacing(BarSpacing(times)), PeriodList()));
         }
         if (only && *filePeriod != *only) continue;
         if (period && *filePeriod != *period) {
@@ -132,14 +178,11 @@ int History(const std::string& folder, const std::string& out, const std::string
             throw InputError(fmt::format("{}: a second file for symbol {} (also {})", path.string(), symbol, seen[symbol]));
         }
         seen[symbol] = path.string();
-        const SymbolSeries open = ReadHistoryFile(content, path.string(), PriceField::Open, kShownAsSent);
-        const SymbolSeries high = ReadHistoryFile(content, path.string(), PriceField::High, kShownAsSent);
-        const SymbolSeries low = ReadHistoryFile(content, path.string(), PriceField::Low, kShownAsSent);
-        if (close.times.empty()) throw InputError(path.string() + ": no bars");
+        if (times.empty()) throw InputError(path.string() + ": no bars");
         bars += fmt::format("symbol {}\n", symbol);
-        for (std::size_t i = 0; i < close.times.size(); ++i) {
-            bars += fmt::format("{} {:.17g} {:.17g} {:.17g} {:.17g} 0\n", close.times[i], open.prices[i],
-                                high.prices[i], low.prices[i], close.prices[i]);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            const auto& [open, high, low, close] = read.ohlc[i];
+            bars += fmt::format("{} {:.17g} {:.17g} {:.17g} {:.17g} 0\n", times[i], open, high, low, close);
         }
     }
     if (!period) {

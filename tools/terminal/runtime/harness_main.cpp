@@ -32,6 +32,12 @@ struct Options {
     std::vector<std::pair<std::string, int>> updating;
     int idleTimers = 2;
     bool dllsAllowed = true;
+    // What the server does to other symbols, by symbol name.
+    std::vector<std::pair<std::string, std::string>> lag, stall, historyErrors, unsynchronised, late;
+    int customLag = 0;
+    bool customTimers = false;
+    bool garbage = false;
+    int stopAfter = 0;  // 0: run to the end
 };
 
 [[noreturn]] void Fail(int status, const std::string& message) {
@@ -95,6 +101,15 @@ Options Parse(int argc, char** argv) {
         else if (a == "--files") o.files = value();
         else if (a == "--disk-space") o.diskSpace = Number(value(), "--disk-space");
         else if (a == "--locked") o.locked.push_back(value());
+        else if (a == "--lag") o.lag.push_back(Split(value(), "--lag"));
+        else if (a == "--stall") o.stall.push_back(Split(value(), "--stall"));
+        else if (a == "--history-error") o.historyErrors.push_back(Split(value(), "--history-error"));
+        else if (a == "--unsynchronised") o.unsynchronised.push_back(Split(value(), "--unsynchronised"));
+        else if (a == "--late") o.late.push_back(Split(value(), "--late"));
+        else if (a == "--icustom-lag") o.customLag = Number(value(), "--icustom-lag");
+        else if (a == "--icustom-timers") o.customTimers = true;
+        else if (a == "--garbage") o.garbage = true;
+        else if (a == "--stop-after") o.stopAfter = Number(value(), "--stop-after");
         else if (a == "--status") (void)value();  // opened before parsing
         else Fail(2, "unknown option " + a);
     }
@@ -136,11 +151,12 @@ void LoadHistory(const std::string& path, std::vector<SymbolData>& symbols, int&
             r.low = std::strtod(l.c_str(), nullptr);
             r.close = std::strtod(c.c_str(), nullptr);
             r.tick_volume = v;
-            current->bars.push_back(r);
+            current->all.push_back(r);
         }
     }
     for (auto& s : symbols) {
         s.periodMinutes = periodMinutes;
+        s.bars = s.all;
         const double price = s.bars.empty() ? 1.0 : s.bars.back().close;
         s.digits = price >= 20.0 ? 3 : 5;
         s.point = s.digits == 3 ? 0.001 : 0.00001;
@@ -170,6 +186,74 @@ SymbolData& ChartSymbol(Market& market, const std::string& wanted) {
     return *found;
 }
 
+// "N" (just event N, or from N on when `open`), "N-M", "N-" (to the end).
+EventSpan Span(const std::string& text, bool open, const std::string& option) {
+    EventSpan span;
+    const std::size_t dash = text.find('-');
+    span.from = Number(text.substr(0, dash), option.c_str());
+    if (span.from < 1) Fail(2, option + ": events count from 1 (the first load)");
+    if (dash == std::string::npos) {
+        span.open = open;
+    } else if (dash + 1 == text.size()) {
+        span.open = true;
+    } else {
+        span.to = Number(text.substr(dash + 1), option.c_str());
+        if (span.to < span.from) Fail(2, option + ": the span ends before it starts");
+    }
+    return span;
+}
+
+// The other symbol an option names; the chart's own symbol drives the
+// events and cannot fall behind itself.
+SymbolData& OtherSymbol(Market& market, const SymbolData& chart, const std::string& name, const char* option) {
+    SymbolData* s = market.Find(name);
+    if (!s) Fail(2, std::string(option) + " " + name + ": no such symbol in the history");
+    if (s == &chart && std::string(option) != "--history-error" && std::string(option) != "--unsynchronised") {
+        Fail(2, std::string(option) + " " + name + ": the chart's own symbol; name another one");
+    }
+    return *s;
+}
+
+void ApplyMisbehaviour(const Options& o, Market& market, const SymbolData& chart) {
+    for (const auto& [name, bars] : o.lag) OtherSymbol(market, chart, name, "--lag").lag = Number(bars, "--lag");
+    for (const auto& [name, events] : o.stall)
+        OtherSymbol(market, chart, name, "--stall").stall = Span(events, true, "--stall " + name);
+    for (const auto& [name, spec] : o.historyErrors) {
+        const std::size_t at = spec.find('@');
+        if (at == std::string::npos) Fail(2, "--history-error " + name + "=" + spec + ": expected CODE@EVENTS");
+        const int code = Number(spec.substr(0, at), "--history-error");
+        const bool known = MQL_VERSION == 4 ? (code == 4066 || code == 4073) : code == 4401;
+        if (!known) {
+            Fail(2, "--history-error " + name + "=" + spec + ": the history errors are " +
+                        (MQL_VERSION == 4 ? "4066 and 4073 in MQL4" : "4401 in MQL5"));
+        }
+        OtherSymbol(market, chart, name, "--history-error")
+            .historyErrors.push_back({Span(spec.substr(at + 1), false, "--history-error " + name), code});
+    }
+    for (const auto& [name, events] : o.unsynchronised) {
+        OtherSymbol(market, chart, name, "--unsynchronised")
+            .unsynchronised.push_back(Span(events, false, "--unsynchronised " + name));
+    }
+    for (const auto& [name, spec] : o.late) {
+        SymbolData& s = OtherSymbol(market, chart, name, "--late");
+        const std::size_t colon = spec.find(':'), at = spec.find('@');
+        if (colon == std::string::npos || at == std::string::npos || at < colon) {
+            Fail(2, "--late " + name + "=" + spec + ": expected FIRST:COUNT@EVENT");
+        }
+        const int first = Number(spec.substr(0, colon), "--late");
+        const int count = Number(spec.substr(colon + 1, at - colon - 1), "--late");
+        const int event = Number(spec.substr(at + 1), "--late");
+        if (count < 1 || first + count > static_cast<int>(s.all.size())) {
+            Fail(2, "--late " + name + "=" + spec + ": " + name + " has " + std::to_string(s.all.size()) + " bars");
+        }
+        s.late.push_back({first, count, event});
+    }
+    market.Arrive();
+    market.customLag = o.customLag;
+    market.customTimers = o.customTimers;
+    market.garbage = o.garbage;
+}
+
 struct Run {
     Options options;
     ProgramBase* program = nullptr;
@@ -178,12 +262,12 @@ struct Run {
 };
 
 void Timers(ProgramBase& root) {
-    for (ProgramBase* p : LoadedPrograms(root)) RunTimer(*p);
+    for (ProgramBase* p : TimerPrograms(root)) RunTimer(*p);
 }
 
 // One market event: the chart's program sees the new prices.
 void Deliver(ProgramBase& p) {
-    ++TheMarket().version;
+    BeginEvent(p);
     if (p.mqlState_.info.kind == ProgramKind::Indicator) CalculateIndicator(p);
     else if (p.mqlState_.info.kind == ProgramKind::Expert) RunTick(p);
     Refresh(p);
@@ -225,6 +309,39 @@ void ApplyPlotEmptyValues(ProgramState& st) {
 #endif
 }
 
+// What the misbehaviours did, one line each, so that a test can tell that
+// the program met them whatever it made of them.
+void ReportMisbehaviour() {
+    const Market& market = TheMarket();
+    for (const SymbolData& s : market.symbols) {
+        std::string what;
+        auto add = [&what](const std::string& part) { what += (what.empty() ? "" : "; ") + part; };
+        if (s.lag) add(std::to_string(s.lag) + " bars behind the chart");
+        if (s.stall.from) add("no new bars from event " + std::to_string(s.stall.from));
+        if (!s.historyErrors.empty()) add(std::to_string(s.failedRequests) + " requests failed with a history error");
+        if (!s.unsynchronised.empty())
+            add(std::to_string(s.unsynchronisedAnswers) + " answers while not synchronised");
+        for (const auto& l : s.late)
+            add(std::to_string(l.count) + " bars from bar " + std::to_string(l.first) + " arrived at event " +
+                std::to_string(l.event));
+        if (!what.empty()) std::fprintf(stderr, "mql-terminal: %s: %s\n", s.name.c_str(), what.c_str());
+    }
+    if (market.garbage) std::fprintf(stderr, "mql-terminal: %lld new buffer elements held garbage\n", market.garbageElements);
+    if (market.earlyReads)
+        std::fprintf(stderr, "mql-terminal: %d iCustom reads came before the indicator had calculated\n",
+                     market.earlyReads);
+}
+
+// One line: the events, the longest handler and its time inside DLLs.
+void ReportTiming() {
+    const HandlerTiming& t = LongestHandler();
+    if (t.seconds < 0) return;
+    std::fprintf(stderr, "mql-terminal: timing: %d events; longest handler %s of %s at bar %s: %.3f ms, %.3f ms of it "
+                         "inside DLLs\n",
+                 TheMarket().event, t.handler.c_str(), t.program.c_str(), TextOf(t.bar).c_str(), t.seconds * 1e3,
+                 t.secondsInDlls * 1e3);
+}
+
 void Simulate(Run& run) {
     Options& o = run.options;
     Market& market = TheMarket();
@@ -263,6 +380,7 @@ void Simulate(Run& run) {
     if (kind == ProgramKind::Script) {
         RunStart(*program);
         ReportObjects(true);
+        ReportTiming();
         std::fprintf(stderr, "mql-terminal: %s ran to the end\n", o.program.c_str());
         return;
     }
@@ -270,41 +388,47 @@ void Simulate(Run& run) {
         Fail(6, o.program + ": OnInit failed (returned non-zero): the program is not run");
     }
     ApplyPlotEmptyValues(st);
+    // With --stop-after the run ends after that event, as the chart was then.
+    auto more = [&] { return o.stopAfter == 0 || market.event < o.stopAfter; };
     // The reloads after the first load (0) or after the N-th new bar.
     auto reloadsAfter = [&](int arrived) {
         for (int r : o.reloadAfter) {
-            if (r != arrived) continue;
+            if (r != arrived || !more()) continue;
             ++market.reloadVersion;
             Deliver(*program);
         }
     };
     Deliver(*program);  // the first load (prev_calculated 0) or the first tick
-    for (int k = 2; k <= ticks; ++k) {
+    for (int k = 2; k <= ticks && more(); ++k) {
         market.tickFraction = static_cast<double>(k) / ticks;
         Deliver(*program);
     }
     reloadsAfter(0);
-    for (int b = visible; b < total; ++b) {
+    for (int b = visible; b < total && more(); ++b) {
         market.now = run.chart->bars[static_cast<std::size_t>(b)].time;
-        for (int k = 1; k <= std::max(ticks, 1); ++k) {
+        for (int k = 1; k <= std::max(ticks, 1) && more(); ++k) {
             market.tickFraction = ticks > 0 ? static_cast<double>(k) / ticks : 1.0;
             Deliver(*program);
         }
         reloadsAfter(b - visible + 1);
     }
-    market.tickFraction = 1.0;
-    for (int t = 0; t < o.idleTimers; ++t) Timers(*program);  // no ticks: a weekend
-    if (kind == ProgramKind::Indicator) {
-        ++market.version;  // the final prices, should the last tick not have reached them
-        CalculateIndicator(*program);
-        if (!o.out.empty()) WriteBuffers(*program, o.out);
+    if (o.stopAfter == 0) {
+        market.tickFraction = 1.0;
+        for (int t = 0; t < o.idleTimers; ++t) Timers(*program);  // no ticks: a weekend
+        if (kind == ProgramKind::Indicator) {
+            ++market.version;  // the final prices, should the last tick not have reached them
+            CalculateIndicator(*program);
+        }
     }
+    if (kind == ProgramKind::Indicator && !o.out.empty()) WriteBuffers(*program, o.out);
     std::fprintf(stderr, "mql-terminal: %s ran on %s to the end: %d bars, %d %s calls\n", o.program.c_str(),
                  run.chart->name.c_str(), TheMarket().Visible(*run.chart),
                  kind == ProgramKind::Indicator ? st.calculateCalls : st.tickCalls,
                  kind == ProgramKind::Indicator ? "OnCalculate" : "OnTick");
     DeinitProgram(*program, REASON_REMOVE);
     ReportObjects(true);  // what the chart still shows once the program is gone
+    ReportMisbehaviour();
+    ReportTiming();
 }
 
 void* SimulateThread(void* arg) {
@@ -344,6 +468,7 @@ int main(int argc, char** argv) {
         if (!s) Fail(2, "--updating " + symbol + ": no such symbol in the history");
         s->updatingLeft = k;
     }
+    ApplyMisbehaviour(run.options, market, *run.chart);
     if (run.options.program.empty()) {
         const auto names = RegisteredPrograms();
         if (names.size() != 1) Fail(2, "--program NAME is required: this harness links several programs");

@@ -1,5 +1,6 @@
 // Resolves the #import prototypes of every linked program against the real
 // libraries: LoadLibraryW/GetProcAddress on Windows, dlopen/dlsym natively.
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -106,13 +107,21 @@ std::string DescribeCall(const DllCall& call) {
 
 namespace {
 thread_local std::string tCrashContext;
+thread_local std::chrono::steady_clock::time_point tEntered;
+thread_local double tSecondsInDlls = 0.0;
 }  // namespace
 
 InDll::InDll(const DllCall& call) {
     tCrashContext = "inside " + DescribeCall(call);
     SetCrashContext(tCrashContext.c_str());
+    tEntered = std::chrono::steady_clock::now();
 }
-InDll::~InDll() { SetCrashContext(nullptr); }
+InDll::~InDll() {
+    tSecondsInDlls += std::chrono::duration<double>(std::chrono::steady_clock::now() - tEntered).count();
+    SetCrashContext(nullptr);
+}
+
+double SecondsInDlls() { return tSecondsInDlls; }
 
 void DllArrayTooSmall(const DllCall& call, const char* param, int size, long long required, const char* verb) {
     Critical(4002, std::string("array too small for ") + DescribeCall(call) + ": " + param + " has " +

@@ -46,7 +46,9 @@ struct DllCall {
 };
 std::string DescribeCall(const DllCall& call);  // "Kestrova.dll GetSmoothing (called in 'file', line N)"
 
-// While an imported function runs: a crash is reported as inside it.
+// While an imported function runs: a crash is reported as inside it, and
+// its time counts to the seconds spent in DLLs (on this thread).
+double SecondsInDlls();
 class InDll {
 public:
     explicit InDll(const DllCall& call);

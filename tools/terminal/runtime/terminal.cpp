@@ -1,9 +1,11 @@
 #include "terminal.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
+#include "mql_imports.h"
 #include "platform.h"
 
 namespace mql {
@@ -42,6 +44,13 @@ const SymbolData* Request(const string& symbol, Timeframe timeframe) {
     if (!s) {
         SetLastError(kUnknownSymbol);
         return nullptr;
+    }
+    for (const auto& e : s->historyErrors) {
+        if (e.span.Covers(market.event)) {
+            SetLastError(e.code);
+            ++s->failedRequests;
+            return nullptr;
+        }
     }
     if (s->updatingLeft > 0) {
         --s->updatingLeft;
@@ -95,6 +104,17 @@ void FillRates(const SymbolData& s, int n, int from, bool series, const RatesArr
     }
 }
 
+// What an element the terminal did not write may hold: finite values of
+// any size and sign, never the empty value, the same on every run.
+double Garbage() {
+    static unsigned long long state = 0x9E3779B97F4A7C15ull;
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const double unit = static_cast<double>(state >> 11) / 9007199254740992.0;  // [0, 1)
+    return (unit - 0.5) * 2.0e6;
+}
+
 void RefreshProgram(ProgramBase& p) {
     // Only what changed since the program's last handler is copied again.
     if (p.mqlState_.refreshedVersion == TheMarket().version) return;
@@ -115,13 +135,20 @@ void RefreshProgram(ProgramBase& p) {
 #endif
 }
 
-// Runs a handler; a critical error stops the program and the run.
+HandlerTiming gLongest;
+
+// Runs a handler, timed; a critical error stops the program and the run.
 template <class F>
 void Guarded(ProgramBase& p, const char* handler, F&& f) {
     ProgramScope scope(p);
     RefreshProgram(p);
     try {
+        const auto start = std::chrono::steady_clock::now();
+        const double inDlls = SecondsInDlls();
         f();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (seconds > gLongest.seconds)
+            gLongest = {seconds, SecondsInDlls() - inDlls, handler, p.mqlState_.info.name, TheMarket().now};
         ReportObjects();
     } catch (const CriticalError& e) {
         std::fflush(stdout);
@@ -134,6 +161,8 @@ void Guarded(ProgramBase& p, const char* handler, F&& f) {
 }  // namespace
 
 [[noreturn]] void Critical(int code, const std::string& what) { throw CriticalError(code, what); }
+
+const HandlerTiming& LongestHandler() { return gLongest; }
 
 ProgramBase& Current() {
     if (!gCurrent) Critical(4001, "a built-in was called outside a program");
@@ -171,9 +200,37 @@ SymbolData* Market::Find(const std::string& name) {
 }
 
 int Market::Visible(const SymbolData& s) const {
-    const auto end = std::upper_bound(s.bars.begin(), s.bars.end(), static_cast<long_t>(now),
+    long_t limit = now;
+    if (s.stall.Covers(event)) {
+        // What it showed at the event before the stall (at least the first load's bars).
+        const int before = std::max(1, std::min(s.stall.from - 1, static_cast<int>(moments.size()) - 1));
+        limit = std::min<long_t>(limit, moments[static_cast<std::size_t>(before)].now);
+    }
+    const auto end = std::upper_bound(s.bars.begin(), s.bars.end(), limit,
                                       [](long_t t, const MqlRates& r) { return t < static_cast<long_t>(r.time); });
-    return static_cast<int>(end - s.bars.begin());
+    return std::max(0, static_cast<int>(end - s.bars.begin()) - s.lag);
+}
+
+void Market::Arrive() {
+    for (SymbolData& s : symbols) {
+        if (s.late.empty()) continue;
+        s.bars.clear();
+        for (int i = 0; i < static_cast<int>(s.all.size()); ++i) {
+            bool waiting = false;
+            for (const auto& l : s.late) waiting = waiting || (i >= l.first && i < l.first + l.count && event < l.event);
+            if (!waiting) s.bars.push_back(s.all[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+bool Market::Synchronised(const SymbolData& s) const {
+    for (const EventSpan& span : s.unsynchronised) {
+        if (span.Covers(event)) {
+            ++s.unsynchronisedAnswers;
+            return false;
+        }
+    }
+    return true;
 }
 
 MqlRates Market::Bar(const SymbolData& s, int physical) const {
@@ -279,9 +336,15 @@ void CalculateIndicator(ProgramBase& p) {
         BufferSlot& slot = st.buffers[b];
         if (!slot.array) continue;
         // New bars are added at the end of memory, filled with the empty
-        // value; a reload starts the buffers afresh.
-        if (reload || st.calculateCalls == 0) slot.array->TerminalAssign(n, slot.empty);
+        // value (or garbage, on request); a reload starts the buffers afresh.
+        const bool afresh = reload || st.calculateCalls == 0;
+        const int kept = afresh ? 0 : std::min(slot.array->Size(), n);
+        if (afresh) slot.array->TerminalAssign(n, slot.empty);
         else slot.array->TerminalResize(n, slot.empty);
+        if (market.garbage) {
+            for (int i = kept; i < n; ++i) slot.array->AtPhysical(i) = Garbage();
+            TheMarket().garbageElements += n - kept;
+        }
     }
     // The language's default direction on every call.
     FillRates(*st.symbol, n, reload ? 0 : st.ratesBars - 1, MQL_VERSION == 4,
@@ -327,6 +390,35 @@ void RunTick(ProgramBase& p) {
 void RunStart(ProgramBase& p) {
     ProgramState& st = p.mqlState_;
     if (st.info.onStart) Guarded(p, "OnStart", [&] { st.info.onStart(); });
+}
+
+void BeginEvent(ProgramBase& root) {
+    Market& market = TheMarket();
+    ++market.version;
+    ++market.event;
+    market.moments.push_back({market.now, market.tickFraction, market.version});
+    market.Arrive();
+#if MQL_VERSION == 5
+    const int at = market.event - market.customLag;
+    if (at < 1) return;
+    std::vector<ProgramBase*> customs = LoadedPrograms(root);
+    customs.erase(customs.begin());  // the chart's program runs after them
+    const Market::Moment then = market.moments[static_cast<std::size_t>(at)], current = market.moments.back();
+    for (auto it = customs.rbegin(); it != customs.rend(); ++it) {
+        market.now = then.now, market.tickFraction = then.tickFraction, market.version = then.version;
+        market.event = at;
+        CalculateIndicator(**it);
+    }
+    market.now = current.now, market.tickFraction = current.tickFraction, market.version = current.version;
+    market.event = static_cast<int>(market.moments.size()) - 1;
+#else
+    (void)root;
+#endif
+}
+
+std::vector<ProgramBase*> TimerPrograms(ProgramBase& root) {
+    if (TheMarket().customTimers) return LoadedPrograms(root);
+    return {&root};
 }
 
 std::vector<ProgramBase*> LoadedPrograms(ProgramBase& root) {
@@ -475,9 +567,11 @@ int ChartWindowFind() { return State().info.Has("indicator_separate_window") ? 1
 int WindowsTotal() { return 2; }
 
 BarsValue::operator int() const { return TheMarket().Visible(*State().symbol); }
+// Bars() and iBars() give 0 while the series is not synchronised with the
+// server, as the references say.
 int BarsValue::operator()(const string& symbol, int timeframe) const {
     const SymbolData* s = Request(symbol, timeframe);
-    return s ? TheMarket().Visible(*s) : 0;
+    return s && TheMarket().Synchronised(*s) ? TheMarket().Visible(*s) : 0;
 }
 int BarsValue::operator()(const string& symbol, int timeframe, datetime start, datetime stop) const {
     const SymbolData* s = Request(symbol, timeframe);
@@ -575,7 +669,7 @@ double MarketInfo(const string& symbol, int type) {
 // ---- timeseries ----
 int iBars(const string& symbol, Timeframe timeframe) {
     const SymbolData* s = Request(symbol, timeframe);
-    return s ? TheMarket().Visible(*s) : 0;
+    return s && TheMarket().Synchronised(*s) ? TheMarket().Visible(*s) : 0;
 }
 
 namespace {
@@ -674,7 +768,7 @@ bool SeriesInfoInteger(const string& symbol, Timeframe tf, ENUM_SERIES_INFO_INTE
     case SERIES_LASTBAR_DATE: value = n > 0 ? static_cast<long_t>(s->bars[static_cast<std::size_t>(n - 1)].time) : 0; return true;
 #if MQL_VERSION == 5
     case SERIES_TERMINAL_FIRSTDATE: value = n > 0 ? static_cast<long_t>(s->bars.front().time) : 0; return true;
-    case SERIES_SYNCHRONIZED: value = 1; return true;
+    case SERIES_SYNCHRONIZED: value = TheMarket().Synchronised(*s) ? 1 : 0; return true;
 #endif
     }
     return false;
@@ -685,15 +779,15 @@ long_t SeriesInfoInteger(const string& symbol, Timeframe tf, ENUM_SERIES_INFO_IN
     return value;
 }
 
-bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& range, int& first, int& count) {
-    const SymbolData* s = Request(symbol, timeframe);
-    if (!s) return false;
-    const int n = TheMarket().Visible(*s);
-    auto timeOf = [s](int i) { return static_cast<long_t>(s->bars[static_cast<std::size_t>(i)].time); };
+namespace {
+// The bars of a range among n bars (oldest first, timeOf(i) their open
+// times): first and count, or false.
+template <class TimeOf>
+bool SelectAmong(int n, TimeOf timeOf, const CopyRange& range, int& first, int& count) {
     switch (range.kind) {
     case CopyRange::FromPosition: {
         const long long start = range.a, wanted = range.b;
-        if (start < 0 || wanted <= 0 || start >= n) break;
+        if (start < 0 || wanted <= 0 || start >= n) return false;
         const long long c = std::min<long long>(wanted, n - start);
         first = static_cast<int>(n - start - c);
         count = static_cast<int>(c);
@@ -703,7 +797,7 @@ bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& rang
         int last = -1;  // newest bar with open time <= start time
         for (int i = 0; i < n; ++i)
             if (timeOf(i) <= range.a) last = i;
-        if (last < 0 || range.b <= 0) break;
+        if (last < 0 || range.b <= 0) return false;
         const long long c = std::min<long long>(range.b, last + 1);
         first = static_cast<int>(last + 1 - c);
         count = static_cast<int>(c);
@@ -718,12 +812,21 @@ bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& rang
                 hi = i;
             }
         }
-        if (lo < 0) break;
+        if (lo < 0) return false;
         first = lo;
         count = hi - lo + 1;
         return true;
     }
     }
+    return false;
+}
+}  // namespace
+
+bool SelectBars(const string& symbol, Timeframe timeframe, const CopyRange& range, int& first, int& count) {
+    const SymbolData* s = Request(symbol, timeframe);
+    if (!s) return false;
+    auto timeOf = [s](int i) { return static_cast<long_t>(s->bars[static_cast<std::size_t>(i)].time); };
+    if (SelectAmong(TheMarket().Visible(*s), timeOf, range, first, count)) return true;
     SetLastError(MQL_VERSION == 4 ? 4051 : 4003);
     return false;
 }
@@ -1009,7 +1112,9 @@ ProgramBase* CalculatedInstance(int index) {
     }
     ProgramBase& p = *st.customs[static_cast<std::size_t>(index)].program;
     if (p.mqlState_.dead) return nullptr;
-    CalculateIndicator(p);
+#if MQL_VERSION == 4
+    CalculateIndicator(p);  // in the caller's thread, on the caller's request
+#endif
     return &p;
 }
 }  // namespace
@@ -1048,21 +1153,20 @@ int CopyBufferRange(int handle, int buffer, const CopyRange& range, Array<double
         return -1;
     }
     if (pst.calculatedBars <= 0) {
+        ++TheMarket().earlyReads;
         SetLastError(ERR_INDICATOR_DATA_NOT_FOUND);
         return -1;
     }
-    int first = 0, count = 0;
-    {
-        ProgramScope scope(*p);
-        if (!SelectBars(string(), 0, range, first, count)) {
-            count = -1;
-        }
-    }
-    if (count < 0) {
-        SetLastError(ERR_INDICATOR_DATA_NOT_FOUND);
-        return -1;
-    }
+    // Positions and times are the indicator's own: the bars of its last
+    // calculation, which may lag the caller's chart.
     const Array<double>& source = *pst.buffers[static_cast<std::size_t>(buffer)].array;
+    const int n = std::min(source.Size(), pst.time.Size());
+    int first = 0, count = 0;
+    auto timeOf = [&pst](int i) { return static_cast<long_t>(pst.time.AtPhysical(i)); };
+    if (!SelectAmong(n, timeOf, range, first, count)) {
+        SetLastError(ERR_INDICATOR_DATA_NOT_FOUND);
+        return -1;
+    }
     if (!ArrayIsDynamic(dst)) {
         if (dst.Size() < count) count = dst.Size();  // a buffer target may take part of it
     } else {
@@ -1078,6 +1182,7 @@ int BarsCalculated(int handle) {
         SetLastError(ERR_INDICATOR_WRONG_HANDLE);
         return -1;
     }
+    if (p->mqlState_.calculateCalls == 0) ++TheMarket().earlyReads;
     return p->mqlState_.calculateCalls > 0 ? p->mqlState_.calculatedBars : -1;
 }
 

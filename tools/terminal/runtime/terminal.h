@@ -10,14 +10,38 @@
 
 namespace mql {
 
+// Market events in a span: event 1 is the first load. `to` 0 with
+// `open` set: from `from` to the end of the run.
+struct EventSpan {
+    int from = 0, to = 0;
+    bool open = false;
+    bool Covers(int event) const { return from > 0 && event >= from && (open || event <= (to ? to : from)); }
+};
+
 struct SymbolData {
     std::string name;
-    std::vector<MqlRates> bars;  // final values, oldest first
+    std::vector<MqlRates> all;   // every bar of the file, final values, oldest first
+    std::vector<MqlRates> bars;  // the bars the server has sent so far (all of them unless some arrive late)
     int digits = 5;
     double point = 0.00001;
     int updatingLeft = 0;  // requests still answered with "history being updated"
     bool selected = false;
     int periodMinutes = 0;  // the timeframe of these bars
+    // What the server does to this symbol (the harness's options):
+    int lag = 0;        // its newest bar is this many bars behind the chart's
+    EventSpan stall;    // no new bars during these events
+    struct HistoryError {
+        EventSpan span;
+        int code;
+    };
+    std::vector<HistoryError> historyErrors;  // every request fails with the code during the span
+    std::vector<EventSpan> unsynchronised;    // not synchronised with the server during the span
+    struct LateBars {
+        int first, count, event;  // bars [first, first+count) of `all` arrive at `event`
+    };
+    std::vector<LateBars> late;  // a gap filled later, deeper history
+    // How often the program met the misbehaviour, for the run's last lines.
+    mutable int failedRequests = 0, unsynchronisedAnswers = 0;
 };
 
 // The market as the chart sees it at one moment: every symbol shows its bars
@@ -34,6 +58,20 @@ struct Market {
     long long version = 0;        // changes with every event that changes prices
     long long reloadVersion = 0;  // changes with every history reload
     bool dllsAllowed = true;
+    // The market events so far and the market at each (index 0 unused), so
+    // that MQL5 iCustom indicators can be calculated some events behind.
+    int event = 0;
+    struct Moment {
+        datetime now;
+        double tickFraction;
+        long long version;
+    };
+    std::vector<Moment> moments{Moment{}};
+    int customLag = 0;          // MQL5 iCustom indicators: events behind the caller
+    bool customTimers = false;  // iCustom indicators get timer events too
+    bool garbage = false;       // new buffer elements hold garbage, not the empty value
+    long long garbageElements = 0;
+    int earlyReads = 0;  // MQL5 iCustom reads before the indicator had calculated
     // The chart's objects: a program's objects stay on the chart after it
     // is removed unless it deletes them.
     std::map<std::string, ChartObject> objects;
@@ -45,7 +83,12 @@ struct Market {
     // The same, or an empty series of that timeframe (for an indicator
     // created on a timeframe the folder lacks); null for an unknown symbol.
     const SymbolData* SeriesOf(const std::string& name, int minutes);
+    // Bars of `s` on show now: up to the chart's newest bar time, less the
+    // symbol's lag, frozen while it stalls.
     int Visible(const SymbolData& s) const;
+    bool Synchronised(const SymbolData& s) const;
+    // The bars the server has sent by this event: `all` less the late ones.
+    void Arrive();
     MqlRates Bar(const SymbolData& s, int physical) const;
 };
 Market& TheMarket();
@@ -62,6 +105,15 @@ void DeinitProgram(ProgramBase& program, int reason);
 // Runs OnCalculate on the current market when prices changed since its last
 // run; prev_calculated is 0 after a reload.
 void CalculateIndicator(ProgramBase& program);
+// The next market event: counted, remembered, late bars arrived. Then, in
+// MQL5, the iCustom indicators of `root` are calculated by the terminal in
+// their own order (the most recently created first), on the market of
+// customLag events before, never inside the caller's CopyBuffer; MQL4
+// calculates them in the caller's thread when it reads them.
+void BeginEvent(ProgramBase& root);
+// The programs that get timer events: the chart's program, and its iCustom
+// indicators with customTimers.
+std::vector<ProgramBase*> TimerPrograms(ProgramBase& root);
 void RunTimer(ProgramBase& program);
 // Calculates an indicator again when its handler asked for a chart refresh.
 void Refresh(ProgramBase& program);
@@ -84,6 +136,14 @@ private:
 // once the handler returned); with `left`, one "left" line for every object
 // still on the chart.
 void ReportObjects(bool left = false);
+
+// The longest handler of the run so far, for the summary.
+struct HandlerTiming {
+    double seconds = -1.0, secondsInDlls = 0.0;
+    std::string handler, program;
+    datetime bar = 0;  // the chart's newest bar then
+};
+const HandlerTiming& LongestHandler();
 
 // The labels of an indicator's buffers, for the output.
 std::vector<std::string> BufferLabels(const ProgramBase& program);
