@@ -51,7 +51,7 @@ compile() {  # compile DIR TARGET...
 mkdir -p "$out"
 echo "mql-terminal: building the library and the tools (once)" >&2
 configure "$out/native"
-compile "$out/native" kestrova kestrova_terminal_files
+compile "$out/native" kestrova kestrova_terminal_files kestrova_import_lengths
 case $platform in
   native) dll=$out/native/src/libkestrova.so ;;
   w32) configure "$out/w32" -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/i686-w64-mingw32.cmake"
@@ -62,4 +62,5 @@ esac
 
 exec python3 "$repo/tools/terminal/terminal.py" run "$program" --platform "$platform" \
   --cache "$out/cache" --root "$repo" --header "Kestrova.dll=$repo/include/kestrova.h" \
+  --lengths "Kestrova.dll=$out/native/generated/kestrova_import_lengths.txt" \
   --history-tool "$out/native/tools/terminal/kestrova_terminal_files" --dll "Kestrova.dll=$dll" "${args[@]}"

@@ -6,6 +6,7 @@ the tool's rolling history on the same history exports.
 
 COMMON: --platform P --dll PATH --tool KESTROVA --files TERMINAL_FILES
         --cache DIR --header MODULE=HEADER --root DIR --work DIR [--cxxflag=FLAG]...
+        [--lengths MODULE=TABLE]
 
 indicator: the clean load of the sample folder shows, at every bar both
 show, the bits the tool writes, and every bar the tool writes but the last
@@ -81,6 +82,8 @@ class Kit:
         # written.
         if "--idle-timers" not in harness:
             cmd += ["--idle-timers", "30"]
+        for table in self.args.lengths:
+            cmd += ["--lengths", table]
         cmd += list(harness)
         return run(cmd, f"{os.path.basename(program)} {' '.join(sets)} {' '.join(harness)}")
 
@@ -278,6 +281,8 @@ def main(argv):
                         help="a flag for compiling and linking the harness (a sanitizer's, for one)")
     for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
+                        help="the DLL's table of array lengths, for the size checks of its calls")
     args = parser.parse_args(argv)
     kit = Kit(args)
     try:

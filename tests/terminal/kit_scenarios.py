@@ -168,6 +168,8 @@ def main(argv):
     parser.add_argument("--cxxflag", action="append", default=[])
     for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         parser.add_argument(option, required=True)
+    parser.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
+                        help="the DLL's table of array lengths, for the size checks of its calls")
     args = parser.parse_args(argv)
     kit = Kit(args)
     program = os.path.abspath(args.program)

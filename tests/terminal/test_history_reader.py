@@ -42,7 +42,7 @@ def test_any_price_reaches_the_program(tmp_path, open_, high, low, close):
 
 @pytest.mark.parametrize("line, message", [
     ("2024.01.02,00:00,1.1,1.2,1.0,1.15,10", r"EURUSD_D1.csv:4:1: bar time 2024.01.02 00:00 not after the bar before"),
-    ("2024.01.03,00:00,1.1,x,1.0,1.15,10", r"EURUSD_D1.csv:4:4: 'x' is not a number"),
+    ("2024.01.04,00:00,1.1,x,1.0,1.15,10", r"EURUSD_D1.csv:4:4: 'x' is not a number"),
     ("2024.01.33,00:00,1.1,1.2,1.0,1.15,10", r"EURUSD_D1.csv:4:1: bad date '2024.01.33'"),
 ])
 def test_a_line_a_terminal_cannot_index_is_refused_at_its_place(tmp_path, line, message):

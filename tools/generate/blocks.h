@@ -28,4 +28,8 @@ std::string PythonParameters();
 std::string MqlClusterFailed();
 std::string MqlCallLengths();
 
+// Not a block: the simulated terminal's table of array lengths
+// (import_lengths.cpp), written whole by --lengths FILE.
+std::string ImportLengths();
+
 }  // namespace kestrova_generate

@@ -8,6 +8,9 @@
 // mql4/Include/X) up to date with the shared file. --check changes nothing and fails, naming every stale block
 // and copy and the command that regenerates them; --write rewrites the
 // files that changed (a link in a copy's place becomes a file).
+//
+// kestrova_generate --lengths FILE writes the simulated terminal's table of
+// the exports' array lengths.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -72,6 +75,11 @@ int main(int argc, char** argv) {
     std::string regenerate = "kestrova_generate --write FILE...";
     std::vector<std::string> files;
     std::vector<Copy> copies;
+    if (argc == 3 && std::strcmp(argv[1], "--lengths") == 0) {
+        if (WriteFile(argv[2], ImportLengths())) return 0;
+        std::cerr << argv[2] << ": cannot write the file\n";
+        return 2;
+    }
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check") == 0) {
             check = true;

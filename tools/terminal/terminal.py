@@ -39,9 +39,12 @@ COMPILERS = {
     "w64": "x86_64-w64-mingw32-g++-posix",
 }
 # What MetaEditor refuses and what its strict mode warns about (loss of
-# data, sign mismatches, unused variables, hidden globals) both fail.
-STRICT = ["-Werror", "-Wall", "-Wextra", "-Wconversion", "-Wsign-conversion", "-Wshadow", "-Wno-unused-parameter",
-          "-Wno-missing-field-initializers"]
+# data from a real number, sign mismatches, unused variables, hidden
+# globals) both fail. -Wfloat-conversion, not -Wconversion: MQL converts a
+# long or ulong to double without a word (GetMicrosecondCount() / 1000.0),
+# and GCC cannot tell those apart from narrowings between integers.
+STRICT = ["-Werror", "-Wall", "-Wextra", "-Wfloat-conversion", "-Wsign-conversion", "-Wshadow",
+          "-Wno-unused-parameter", "-Wno-missing-field-initializers"]
 COMMON = ["-std=c++20", "-O1", "-ffp-contract=off", "-fno-fast-math", "-fmax-errors=20"]
 
 

@@ -19,6 +19,15 @@ BUILTIN_TYPES = {
 }
 RUNTIME_TYPES = {"MqlRates", "MqlDateTime", "MqlTradeRequest", "MqlTradeResult"}
 HANDLERS = ("OnInit", "OnDeinit", "OnStart", "OnTick", "OnTimer", "OnCalculate")
+# C++ words MQL does not know, with what MQL writes instead.
+CPP_ONLY = {
+    "auto": "MQL declares every variable with its type",
+    "nullptr": "MQL writes NULL",
+    "static_cast": "MQL casts with (type)value",
+    "dynamic_cast": "MQL casts with (type)value",
+    "reinterpret_cast": "MQL casts with (type)value",
+    "const_cast": "MQL casts with (type)value",
+}
 # C types of imported parameters, by MQL type.
 C_TYPES = {
     "bool": "bool", "char": "char", "uchar": "unsigned char", "short": "short", "ushort": "unsigned short",
@@ -116,6 +125,7 @@ class ProgramFacts:
     forward_defaults: dict = dataclasses.field(default_factory=dict)  # function -> defaults by position
     modules: set = dataclasses.field(default_factory=set)
     customs: set = dataclasses.field(default_factory=set)  # literal iCustom names
+    string_structs: set = dataclasses.field(default_factory=set)  # structures holding strings
 
 
 class FileTranslator:
@@ -137,10 +147,28 @@ class FileTranslator:
         for n, (a, b) in enumerate(zip(sig, sig[1:])):
             if self.tokens[a].text in ("struct", "class", "enum") and self.tokens[b].kind == "ident":
                 self.facts.types.add(self.tokens[b].text)
+            if self.tokens[a].text == "struct" and self.tokens[b].kind == "ident" and self.holds_string(sig, n + 2):
+                self.facts.string_structs.add(self.tokens[b].text)
             if self.tokens[a].text == "enum" and self.tokens[b].kind == "ident":
                 self.facts.enums[self.tokens[b].text] = self.enum_members(sig, n + 2)
         for m in re.finditer(r"typedef[^;]*?(\w+)\s*;", "".join(t.text for t in self.tokens)):
             self.facts.types.add(m.group(1))
+
+    def holds_string(self, sig, k):
+        """Whether the structure whose body starts at sig[k] has a string
+        member (or a member of a structure that has one)."""
+        if k >= len(sig) or self.tokens[sig[k]].text != "{":
+            return False
+        depth = 0
+        for i in sig[k:]:
+            t = self.tokens[i]
+            depth += t.text == "{"
+            depth -= t.text == "}"
+            if depth == 0:
+                return False
+            if t.kind == "ident" and (t.text == "string" or t.text in self.facts.string_structs):
+                return True
+        return False
 
     def enum_members(self, sig, k):
         """The member names of the enumeration whose body starts at sig[k]."""
@@ -167,11 +195,34 @@ class FileTranslator:
         return word in BUILTIN_TYPES or word in RUNTIME_TYPES or word in self.facts.types or word.startswith("ENUM_")
 
     def translate(self):
+        self.refuse_cpp()
         self.directives()
         self.literals()
         self.statements()
         self.keywords()
         return "".join(self.out)
+
+    def refuse_cpp(self):
+        """What C++ writes and MQL does not stops the translation at its line,
+        as MetaEditor stops: MQL has no auto, no lambdas, no C++ casts, no
+        nullptr, no brace initialisation and no standard library."""
+        sig = significant(self.tokens)
+        toks = self.tokens
+        for n, i in enumerate(sig):
+            t = toks[i]
+            prev = toks[sig[n - 1]] if n > 0 else None
+            after = toks[sig[n + 1]] if n + 1 < len(sig) else None
+            if t.kind == "ident":
+                if t.text in CPP_ONLY:
+                    self.error(t.line, f"'{t.text}' is C++: {CPP_ONLY[t.text]}")
+                if t.text == "std" and after is not None and after.text == "::":
+                    self.error(t.line, "'std::' is C++: MQL has no standard library (arrays, strings and the "
+                                       "built-in functions take its place)")
+                if after is not None and after.text == "{" and prev is not None and prev.kind == "ident" and \
+                        self.is_type(prev.text) and (n < 2 or toks[sig[n - 2]].text not in ("struct", "class", "enum")):
+                    self.error(t.line, f"brace initialisation of '{t.text}' is C++: MQL writes {t.text} = value")
+            elif t.text == "[" and prev is not None and not (prev.kind == "ident" or prev.text in ("]", ")")):
+                self.error(t.line, "a lambda is C++: MQL has none (write a function)")
 
     def directives(self):
         importing = None
@@ -298,11 +349,20 @@ class FileTranslator:
         lengths = self.context.array_lengths(module, name, len(params))
         for index, p in enumerate(params):
             mql_type = cpp_type(p.type)
+            # What MQL refuses to pass to a DLL.
+            if p.array and p.type == "string":
+                self.error(line, f"parameter {p.name}: a string array cannot be passed to a DLL")
+            if p.type in self.facts.string_structs:
+                self.error(line, f"parameter {p.name}: structure {p.type} holds a string and cannot be passed to a DLL")
             if p.array:
                 wrapper.append(f"{'const ' if p.const else ''}::mql::Array<{mql_type}>& {p.name}")
                 ctypes.append(f"{'const ' if p.const else ''}{c_type(p.type, self.facts)}*")
                 length = lengths.get(index)
-                required = f"static_cast<long long>({params[length[0]].name})" if length else "-1"
+                required = "-1"
+                if length:
+                    value = f"static_cast<long long>({params[length[0]].name})"
+                    required = value if length[2] is None else \
+                        f"({value} >= {length[2][0]} && {value} <= {length[2][1]} ? {value} : -1)"
                 verb = length[1] if length else ("reads" if p.const else "writes")
                 guards.append(f"::mql::DllArray<{mql_type}> mqlArray_{p.name}({p.name}, {required}, "
                               f"\"{p.name}\", \"{verb}\", mqlCall);")
@@ -720,7 +780,7 @@ class Context:
         """{array parameter index: (index of the parameter giving its length,
         verb)} for an imported function the module's table knows."""
         rows = self.lengths.get(module.lower(), {}).get(function, [])
-        return {i: (j, verb) for i, j, verb in rows if i < count and j < count}
+        return {i: (j, verb, accepted) for i, j, verb, accepted in rows if i < count and j < count}
 
     def display(self, path):
         rel = os.path.relpath(path, self.root)
@@ -759,19 +819,23 @@ class Context:
 
 
 def read_lengths(path):
-    """A DLL's table of array lengths: lines "FUNCTION ARRAY LENGTH VERB",
-    ARRAY and LENGTH parameter positions from 0 (the array must hold the
-    value of the parameter at LENGTH elements), VERB what the call does
-    with them (reads, writes, rewrites)."""
+    """A DLL's table of array lengths: lines "FUNCTION ARRAY LENGTH VERB
+    [MIN MAX]", ARRAY and LENGTH parameter positions from 0 (the array must
+    hold the value of the parameter at LENGTH elements), VERB what the call
+    does with it (reads, writes, rewrites), MIN and MAX the values of the
+    length the DLL accepts (outside them it refuses the call and touches no
+    array, so nothing is checked)."""
     table = {}
+    whole = re.compile(r"-?\d+$")
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
             words = line.split("#", 1)[0].split()
             if not words:
                 continue
-            if len(words) != 4 or not words[1].isdigit() or not words[2].isdigit():
-                raise TranslationError(f"{path}:{number}: error: expected FUNCTION ARRAY LENGTH VERB")
-            table.setdefault(words[0], []).append((int(words[1]), int(words[2]), words[3]))
+            if len(words) not in (4, 6) or not all(whole.match(w) for w in words[1:3] + words[4:]):
+                raise TranslationError(f"{path}:{number}: error: expected FUNCTION ARRAY LENGTH VERB [MIN MAX]")
+            accepted = (int(words[4]), int(words[5])) if len(words) == 6 else None
+            table.setdefault(words[0], []).append((int(words[1]), int(words[2]), words[3], accepted))
     return table
 
 

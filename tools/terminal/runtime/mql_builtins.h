@@ -204,9 +204,12 @@ bool ArrayIsSeries(const Array<T>& a) { return a.Timeseries(); }
 template <class T>
 bool ArrayIsDynamic(const Array<T>& a) { return !a.Fixed() && !a.TerminalOwned(); }
 // Copies src[src_start ...] to dst[dst_start ...] as the two arrays index
-// them; a dynamic destination grows to fit.
-template <class T>
-int ArrayCopy(Array<T>& dst, const Array<T>& src, int dst_start = 0, int src_start = 0, int count = WHOLE_ARRAY) {
+// them, each element converted to the destination's type (a string array
+// only into a string array); a dynamic destination grows to fit.
+template <class T, class S>
+int ArrayCopy(Array<T>& dst, const Array<S>& src, int dst_start = 0, int src_start = 0, int count = WHOLE_ARRAY) {
+    static_assert(std::is_same_v<T, string> == std::is_same_v<S, string>,
+                  "ArrayCopy: a string array is copied into a string array only");
     if (dst_start < 0 || src_start < 0 || src_start > src.Size()) return 0;
     const int available = src.Size() - src_start;
     if (count < 0 || count > available || (MQL_VERSION == 4 && count == 0)) count = available;
@@ -221,7 +224,10 @@ int ArrayCopy(Array<T>& dst, const Array<T>& src, int dst_start = 0, int src_sta
             count = std::max(dst.Size() - dst_start, 0);
         }
     }
-    for (int i = 0; i < count; ++i) dst[dst_start + i] = src[src_start + i];
+    for (int i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<T, S>) dst[dst_start + i] = src[src_start + i];
+        else dst[dst_start + i] = static_cast<T>(src[src_start + i]);
+    }
     return count;
 }
 // The index of the first element that `better` prefers to every other one.

@@ -228,9 +228,19 @@ public:
     DigitsValue Digits;
     PointValue Point;
 #if MQL_VERSION == 4
-    Array<datetime> Time;
-    Array<double> Open, High, Low, Close;
-    Array<long_t> Volume;
+    // The predefined series are the terminal's: constant to the program, so
+    // that neither it nor a DLL given one by non-const reference writes them.
+    struct PredefinedSeries {
+        Array<datetime> time;
+        Array<double> open, high, low, close;
+        Array<long_t> volume;
+    } mqlSeries_;
+    const Array<datetime>& Time = mqlSeries_.time;
+    const Array<double>& Open = mqlSeries_.open;
+    const Array<double>& High = mqlSeries_.high;
+    const Array<double>& Low = mqlSeries_.low;
+    const Array<double>& Close = mqlSeries_.close;
+    const Array<long_t>& Volume = mqlSeries_.volume;
     double Bid = 0.0, Ask = 0.0;
 #else
     static constexpr bool _IsX64 = sizeof(void*) == 8;

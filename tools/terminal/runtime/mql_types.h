@@ -120,14 +120,16 @@ public:
     string(const char* s) : text_(s ? s : "") {}
     string(std::string s) : text_(std::move(s)) {}
     string(NullType) {}
-    // (string)x: a number's text, as Print writes it.
+    // string s = x, (string)x: a number's text, as Print writes it (MQL
+    // converts numbers to strings implicitly).
     template <class T>
         requires Arithmetic<T>
-    explicit string(T v) : text_(TextOf(v)) {}
-    // (double)s, (int)s: the number the text starts with.
+    string(T v) : text_(TextOf(v)) {}
+    // double d = s, (int)s: the number the text starts with (implicit in
+    // MQL too).
     template <class T>
         requires Arithmetic<T>
-    explicit operator T() const {
+    operator T() const {
         if constexpr (std::is_floating_point_v<T>) return static_cast<T>(std::strtod(text_.c_str(), nullptr));
         else return static_cast<T>(std::strtoll(text_.c_str(), nullptr, 10));
     }

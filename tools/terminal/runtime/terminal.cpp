@@ -127,7 +127,9 @@ void RefreshProgram(ProgramBase& p) {
     const SymbolData& s = *p.mqlState_.symbol;
     const int n = TheMarket().Visible(s);
     const int from = p.mqlState_.predefinedReload == TheMarket().reloadVersion ? p.mqlState_.predefinedBars - 1 : 0;
-    FillRates(s, n, from, true, {p.Time, p.Open, p.High, p.Low, p.Close, p.Volume, nullptr, nullptr});
+    auto& series = p.mqlSeries_;
+    FillRates(s, n, from, true,
+              {series.time, series.open, series.high, series.low, series.close, series.volume, nullptr, nullptr});
     p.mqlState_.predefinedBars = n;
     p.mqlState_.predefinedReload = TheMarket().reloadVersion;
     p.Bid = n > 0 ? TheMarket().Bar(s, n - 1).close : 0.0;
