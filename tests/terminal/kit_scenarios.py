@@ -52,11 +52,16 @@ def compare(path, clean):
 
 
 def states(output):
-    """The states the kit showed (its Comment lines), in order, once each."""
+    """The states the kit showed (its comments and the texts of its chart
+    objects), in order, once each."""
     seen = []
-    for text in re.findall(r"^Comment: (.*)$", output, re.M):
+    shown = r'^Comment: (.*)$|^Object: .+? (?:created|changed) type=.*? text="((?:[^"\\]|\\.)*)"'
+    for comment, label in re.findall(shown, output, re.M):
+        text = comment or label
         if text and text not in seen:
             seen.append(text)
+    if len(seen) > 6:
+        seen = seen[:3] + [f"... {len(seen) - 5} more ..."] + seen[-2:]
     return "states shown: " + ("; ".join(seen) if seen else "none")
 
 
