@@ -124,6 +124,8 @@ class Check:
             cmd += ["-o", output]
         for flag in a.cxxflag:
             cmd += [f"--cxxflag={flag}"]
+        for table in a.lengths:
+            cmd += ["--lengths", table]
         # The indicators of the columns load in slices, one per event they
         # get: the newest 30 daily bars arriving one by one give them enough.
         cmd += [*(harness or ["--load-bars", str(daily_bars(history) - 30)])]
@@ -241,6 +243,8 @@ class Check:
         for name, value in {**PARAMS, "SymbolSuffix": ".pro", "EnableTrading": "true",
                             "RankFilter": "true", "AlertOnCrossing": "false"}.items():
             cmd += ["--set", f"{name}={value}"]
+        for table in a.lengths:
+            cmd += ["--lengths", table]
         lines = run(cmd, "the expert").splitlines()
         crossing = re.compile(r"signal crossed 0 (upwards|downwards) at (\d{4})\.(\d\d)\.(\d\d)")
         seen = {"passed": 0, "held": 0}
@@ -289,6 +293,8 @@ def main(argv):
     for name in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
         p.add_argument(name, required=True)
     p.add_argument("--cxxflag", action="append", default=[])
+    p.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
+                   help="the DLL's table of array lengths, for the size checks of its calls")
     args = p.parse_args(argv)
     check = Check(args)
     three = check.folder("three", "--bars", "700", "--suffix", ".pro", "--also", "W1,MN1", "--gap", "GBPJPY:690:2")

@@ -32,7 +32,7 @@ import translate  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 RUNTIME = os.path.join(HERE, "runtime")
 RUNTIME_SOURCES = ["builtins.cpp", "chart_objects.cpp", "files.cpp", "terminal.cpp", "timeframes.cpp", "imports.cpp",
-                   "platform.cpp",                    "harness_main.cpp"]
+                   "platform.cpp", "harness_main.cpp"]
 COMPILERS = {
     "native": "g++",
     "w32": "i686-w64-mingw32-g++-posix",
