@@ -148,9 +148,15 @@ def indicator(kit, program, layer, quick):
     suffix = ["SymbolSuffix=.pro"]
     lines = []
 
-    kit.run_program(program, SAMPLE, suffix, output=csv_of("clean"))
+    out = kit.run_program(program, SAMPLE, suffix, output=csv_of("clean"))
     kit.tool(layer, SAMPLE, [], csv_of("tool"))
     lines.append(f"clean load: {compare_with_tool(csv_of('clean'), csv_of('tool'), 'clean load')} values as the tool's")
+    # The state is the indicator's own text object, gone with it; the
+    # chart's comment is left alone.
+    own = re.search(r'^Object: (Kestrova state \d+) created type=OBJ_LABEL .*text="Kestrova [^"]*"$', out, re.M)
+    if not own or f"Object: {own.group(1)} deleted" not in out or re.search(r"^Comment: ", out, re.M):
+        raise Mismatch(f"clean load: the state is not in a text object of its own, removed at the end:\n{out}")
+    lines.append(f"clean load: the state in the text object {own.group(1)}, removed with the indicator")
 
     same_as_clean = [
         ("reloads and new bars", ["--load-bars", "150", "--reload-after", "0", "--reload-after", "60"]),
@@ -173,6 +179,8 @@ def indicator(kit, program, layer, quick):
     kit.tool(layer, brokers, [], csv_of("tool_prefixed"))
     n = compare_with_tool(csv_of("prefixed"), csv_of("tool_prefixed"), "prefix, suffix and two gaps")
     lines.append(f"prefix, suffix and two gaps: {n} values as the tool's")
+    if layer == "nd":  # the two indicators share the engine: its misbehaviours are tried once
+        lines += misbehaving_terminal(kit, program, layer)
     if quick:
         return lines
 
@@ -217,6 +225,110 @@ def indicator(kit, program, layer, quick):
     return lines
 
 
+def with_bad_price(source, target, file_name, row, close):
+    """A copy of the folder `source` whose file_name has `close` as the close
+    of its row-th bar (a bad tick from the server)."""
+    if not os.path.isdir(target):
+        shutil.copytree(source, target)
+        path = os.path.join(target, file_name)
+        with open(path) as f:
+            rows = f.read().splitlines()
+        fields = rows[row].split(",")
+        fields[5] = close
+        rows[row] = ",".join(fields)
+        with open(path, "w") as f:
+            f.write("\n".join(rows) + "\n")
+    return target
+
+
+def expect_drawn_part(path, clean, what):
+    """Every value shown equals the clean load's; returns the bars shown."""
+    _, rows, _ = read_csv(path)
+    _, reference, _ = read_csv(clean)
+    shown = 0
+    for t, cells in rows.items():
+        if not any(c != "" for c in cells):
+            continue
+        if cells != reference.get(t):
+            raise Mismatch(f"{what}: at {t} the indicator shows {cells}, the clean load {reference.get(t)}")
+        shown += 1
+    return shown
+
+
+def misbehaving_terminal(kit, program, layer):
+    """The kit against a terminal that misbehaves: each scenario ends in what
+    a clean load of the same history shows, with the state it passed
+    through named."""
+    work = kit.args.work
+    csv_of = lambda name: os.path.join(work, f"{name}.csv")  # noqa: E731
+    suffix = ["SymbolSuffix=.pro"]
+    mql5 = program.endswith(".mq5")
+    lines = []
+
+    # A close of 0 at one GBPUSD bar is a bar GBPUSD lacks, as the tool's
+    # --invalid gap leaves the row out; it is named once.
+    bad = with_bad_price(SAMPLE, os.path.join(work, "zero_close"), "GBPUSD.pro_D1.csv", 250, "0")
+    out = kit.run_program(program, bad, suffix, output=csv_of("zero_close"))
+    kit.tool(layer, bad, ["--invalid", "gap"], csv_of("tool_zero_close"))
+    n = compare_with_tool(csv_of("zero_close"), csv_of("tool_zero_close"), "a zero close")
+    named = re.findall(r"the GBPUSD\.pro \d{4}\.\d\d\.\d\d 00:00 bar has a price that cannot be used", out)
+    if len(named) != 1 or "loading the GBPUSD" in out:
+        raise Mismatch(f"a zero close: named {len(named)} times (once expected), or taken for loading:\n{out}")
+    lines.append(f"a zero close at one GBPUSD bar: a gap, named once; {n} values as the tool's with --invalid gap")
+
+    arriving = ["--load-bars", "300"]
+    error = "4401" if mql5 else "4066"
+    scenarios = [
+        # name, harness options, what the output must show
+        ("GBPCHF stalled for 40 events", ["--stall", "GBPCHF.pro=20-60"], r"waiting for GBPCHF\.pro \(its last bar"),
+        (f"a GBPUSD error {error} mid-run", ["--history-error", f"GBPUSD.pro={error}@40-45"],
+         r"loading the GBPUSD\.pro history"),
+        ("garbage in new buffer elements", ["--garbage"], r"up to date"),
+    ]
+    for name, harness, state in scenarios:
+        file = csv_of(re.sub(r"\W+", "_", name))
+        out = kit.run_program(program, SAMPLE, suffix, arriving + harness, file)
+        expect_same_file(file, csv_of("clean"), name)
+        if not re.search(state, out):
+            raise Mismatch(f"{name}: the state /{state}/ was not shown:\n{out}")
+        lines.append(f"{name}: state shown, then the buffers of the clean load")
+
+    # What was drawn stays through the error: stopped inside it, the
+    # buffers hold at least the bars drawn just before it.
+    stop = ["--stop-after", "42", "--idle-timers", "0"]
+    kit.run_program(program, SAMPLE, suffix, arriving + ["--stop-after", "39", "--idle-timers", "0"],
+                    csv_of("stopped_before_error"))
+    kit.run_program(program, SAMPLE, suffix, arriving + ["--history-error", f"GBPUSD.pro={error}@40-45"] + stop,
+                    csv_of("stopped_in_error"))
+    before = expect_drawn_part(csv_of("stopped_before_error"), csv_of("clean"), "stopped before the error")
+    shown = expect_drawn_part(csv_of("stopped_in_error"), csv_of("clean"), "stopped inside the error")
+    if shown < before:
+        raise Mismatch(f"stopped inside the error: {shown} bars drawn, {before} just before it")
+    lines.append(f"stopped inside the error: {shown} bars still drawn ({before} just before it)")
+
+    # A symbol two bars behind while new elements hold garbage: the bars
+    # it has not reached are empty, never garbage.
+    file = csv_of("lagging_garbage")
+    kit.run_program(program, SAMPLE, suffix, arriving + ["--garbage", "--lag", "GBPUSD.pro=2"], file)
+    shown = expect_drawn_part(file, csv_of("clean"), "garbage while GBPUSD lags")
+    lines.append(f"garbage while GBPUSD lags two bars: {shown} bars as the clean load's, the newer ones empty")
+
+    # A gap filled later and deeper history: the end is the clean load of
+    # the whole history, and only the windows they touch are computed again.
+    whole = kit.folder("whole", "--bars", "400", "--suffix", ".pro")
+    kit.run_program(program, whole, suffix, output=csv_of("whole"))
+    for name, late, most in (("a GBPJPY gap filled later", "GBPJPY.pro=250:3@30", None),
+                             ("deeper GBPJPY history later", "GBPJPY.pro=0:40@30", None)):
+        file = csv_of(re.sub(r"\W+", "_", name))
+        out = kit.run_program(program, whole, suffix, arriving + ["--late", late], file)
+        expect_same_file(file, csv_of("whole"), name)
+        jobs = [int(n) for n in re.findall(r"(\d+) bars computed in", out)]
+        if len(jobs) < 2 or jobs[-1] >= jobs[0]:
+            raise Mismatch(f"{name}: computed {jobs}: the change should recompute fewer bars than the load")
+        lines.append(f"{name}: {jobs[-1]} bars computed again (the load computed {jobs[0]}), then as a clean load")
+    return lines
+
+
 def tool_crossings(path):
     """The zero crossings of the tool's pair signal between neighbouring rows
     (a bar a pair lacks is no row), but for the last row (still forming on
@@ -244,8 +356,13 @@ def expert(kit, program):
     lines = []
     # The sample has a GBPJPY gap of three bars: on a GBPJPY chart the
     # expert follows GBPJPY by default and sees the crossings across it.
-    for chart in ("EURUSD", "GBPJPY"):
-        out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"], chart=chart)
+    # MQL5 calculates the indicator in its own thread, here two events
+    # behind, and new buffer elements may hold garbage: neither may show
+    # as a crossing.
+    # Three ticks a bar let the indicator catch up within the bar.
+    harness = ["--garbage"] + (["--icustom-lag", "2", "--ticks-per-bar", "3"] if program.endswith(".mq5") else [])
+    for chart, extra in (("EURUSD", []), ("GBPJPY", []), ("GBPJPY", harness)):
+        out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro", "EnableTrading=true"], extra, chart=chart)
         reported, alerted = expert_crossings(out, chart)
         signals = os.path.join(work, f"tool_signals_{chart}.csv")
         kit.tool("signals", SAMPLE, [], signals, pair=chart)
@@ -258,7 +375,19 @@ def expert(kit, program):
             raise Mismatch(f"on {chart}: {len(alerted)} alerts for {len(expected)} crossings")
         if "trading is on" not in out:
             raise Mismatch(f"on {chart}: EnableTrading=true was not taken:\n{out}")
-        lines.append(f"on {chart}: {len(expected)} crossings, as the tool's {chart} signal crosses 0")
+        how = f" ({' '.join(extra)})" if extra else ""
+        lines.append(f"on {chart}{how}: {len(expected)} crossings, as the tool's {chart} signal crosses 0")
+    # Attached to a chart of 300 bars: the indicator, made by iCustom, gets
+    # no timer events and finishes its sliced first load on the ticks; from
+    # then on every crossing is seen.
+    out = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro"], ["--load-bars", "300", "--ticks-per-bar", "2"])
+    reported, _ = expert_crossings(out, "EURUSD")
+    expected = tool_crossings(os.path.join(work, "tool_signals_EURUSD.csv"))
+    _, _, times = read_csv(os.path.join(work, "tool_signals_EURUSD.csv"))
+    later = [c for c in expected if c[0] >= times[-80]]
+    if not reported or reported != expected[-len(reported):] or reported[-len(later):] != later:
+        raise Mismatch(f"attached to 300 bars: the expert reported {reported}\nthe tool's signal crosses at {expected}")
+    lines.append(f"attached to a chart of 300 bars: {len(reported)} crossings, the tool's from the load on")
     quiet = kit.run_program(program, SAMPLE, ["SymbolSuffix=.pro"])
     if "trading is on" in quiet or "order failed" in quiet or "deal failed" in quiet:
         raise Mismatch(f"the expert traded with trading off:\n{quiet}")
