@@ -24,4 +24,9 @@ int ChooseWorkers(int requested, int windows, int count, int mode, int processor
     return std::clamp(std::min({wanted, affordable, windows}), 1, kMaxWorkers);
 }
 
+bool BatchWindows(int windows, int count, int mode, int batch) {
+    return mode >= 1 && batch > 1 && windows >= batch &&
+           static_cast<double>(windows) * WindowMicroseconds(count, mode) >= kMinMicrosecondsPerWorker;
+}
+
 }  // namespace kestrova

@@ -22,4 +22,10 @@ inline constexpr double kMinMicrosecondsPerWorker = 2000.0;
 // stays on the calling thread alone. Always at least 1.
 int ChooseWorkers(int requested, int windows, int count, int mode, int processors);
 
+// Whether a call filters its windows `batch` at a time (see
+// FilterWindowsSpectrally): in a mode that filters spectrally, with at
+// least one whole batch, and with work enough to pay for the thread the
+// batches run on (kMinMicrosecondsPerWorker).
+bool BatchWindows(int windows, int count, int mode, int batch);
+
 }  // namespace kestrova

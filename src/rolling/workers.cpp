@@ -97,21 +97,35 @@ int AvailableProcessors() {
 #endif
 }
 
-int RunWorkers(int workers, void (*task)(void* context, int worker), void* context) {
+namespace {
+
+// Workers `from` ... workers - 1 on started threads, worker 0 on the
+// calling thread when from is 1.
+int Run(int workers, int from, void (*task)(void* context, int worker), void* context) {
     workers = std::clamp(workers, 1, kMaxWorkers);
     Worker slots[kMaxWorkers];
     ThreadHandle handles[kMaxWorkers];
     bool started[kMaxWorkers] = {};
-    int ran = 1;
-    for (int w = 1; w < workers; ++w) {
+    int ran = from;
+    for (int w = from; w < workers; ++w) {
         slots[w] = Worker{task, context, w};
         started[w] = Start(handles[w], slots[w]);
         ran += started[w] ? 1 : 0;
     }
-    task(context, 0);
-    for (int w = 1; w < workers; ++w)
+    if (from == 1) task(context, 0);
+    for (int w = from; w < workers; ++w)
         if (started[w]) Join(handles[w]);
     return ran;
+}
+
+}  // namespace
+
+int RunWorkers(int workers, void (*task)(void* context, int worker), void* context) {
+    return Run(workers, 1, task, context);
+}
+
+int RunWorkersOnThreads(int workers, void (*task)(void* context, int worker), void* context) {
+    return Run(workers, 0, task, context);
 }
 
 }  // namespace kestrova

@@ -27,4 +27,10 @@ int AvailableProcessors();
 // then do it all. Returns the number of workers that ran.
 int RunWorkers(int workers, void (*task)(void* context, int worker), void* context);
 
+// As RunWorkers, but every worker w = 0 ... workers - 1 on a thread started
+// here while the calling thread waits: for tasks that need more stack than
+// a caller may have. Returns the number of workers that ran; 0 when no
+// thread could be started, and the caller then has all the work to do.
+int RunWorkersOnThreads(int workers, void (*task)(void* context, int worker), void* context);
+
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "series/spectral/direct.h"
+#include "series/spectral/batch.h"
 #include "series/spectral/filter.h"
 #include "series/spectral/table.h"
 
@@ -18,8 +19,22 @@ struct SpectralJob {
     int seriesCount;
 };
 
+// Consecutive windows of the ten series of a pass (see batch.h): the
+// weighting's parts in `spectral` (its series and sums unused), prices[s]
+// at element 0 of the first window, filtered[s][j * W + w] the result for
+// element j of window w.
+struct WindowBatchJob {
+    SpectralJob spectral;
+    const double* const* prices;
+    double* const* filtered;
+};
+
 void FilterSpectrallySse2(const SpectralJob& job);
 void FilterSpectrallyAvx2(const SpectralJob& job);
 void FilterSpectrallyAvx512(const SpectralJob& job);
+
+void FilterWindowsSse2(const WindowBatchJob& job);
+void FilterWindowsAvx2(const WindowBatchJob& job);
+void FilterWindowsAvx512(const WindowBatchJob& job);
 
 }  // namespace kestrova

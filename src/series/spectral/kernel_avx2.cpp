@@ -19,9 +19,14 @@ struct Avx2Kernel : simd::Avx2 {
 }  // namespace kestrova
 
 #include "series/spectral/pipeline.h"
+#include "series/spectral/batch_pipeline.h"
 
 namespace kestrova {
 
 KESTROVA_SIMD_TARGET void FilterSpectrallyAvx2(const SpectralJob& job) { FilterAll<Avx2Kernel>(job); }
+
+KESTROVA_SIMD_TARGET void FilterWindowsAvx2(const WindowBatchJob& job) {
+    WindowBatch<Avx2Kernel, kWindowBatchAvx2, 4>(job).Run();
+}
 
 }  // namespace kestrova

@@ -21,9 +21,14 @@ struct Avx512Kernel : simd::Avx512 {
 }  // namespace kestrova
 
 #include "series/spectral/pipeline.h"
+#include "series/spectral/batch_pipeline.h"
 
 namespace kestrova {
 
 KESTROVA_SIMD_TARGET void FilterSpectrallyAvx512(const SpectralJob& job) { FilterAll<Avx512Kernel>(job); }
+
+KESTROVA_SIMD_TARGET void FilterWindowsAvx512(const WindowBatchJob& job) {
+    WindowBatch<Avx512Kernel, kWindowBatchAvx512, 8>(job).Run();
+}
 
 }  // namespace kestrova
