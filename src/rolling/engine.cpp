@@ -84,7 +84,8 @@ void Record(Failure& failure, Layer layer, int bar, double result) {
 // within the history. A layer call in a mode that filters spectrally is
 // that filter followed by the call in mode 0, so the windows are filtered
 // together and each runs its layer in mode 0 on its own filtered series.
-// Without a table each window is computed alone.
+// Without a table (or with the level forced to another batch size
+// meanwhile) each window is computed alone.
 void ComputeBatch(Job& job, Window& w, Batch& batch, int first, Failure& failure) {
     const RollingRequest& r = job.request;
     const int count = r.params.count;
@@ -92,7 +93,8 @@ void ComputeBatch(Job& job, Window& w, Batch& batch, int first, Failure& failure
     const double* prices[kPairCount];
     double* filtered[kPairCount];
     for (int k = 0; k < kPairCount; ++k) prices[k] = r.pairs[k] + start, filtered[k] = batch.filtered[k];
-    const bool together = FilterWindowsSpectrally(count, r.params.width, r.params.damping, prices, filtered);
+    const bool together =
+        FilterWindowsSpectrally(count, r.params.width, r.params.damping, job.batch, prices, filtered);
     Params unfiltered = r.params;
     unfiltered.mode = 0;
     for (int i = 0; i < job.batch; ++i) {

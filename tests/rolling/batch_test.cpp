@@ -33,6 +33,7 @@ TEST(WindowBatch, EachWindowGetsTheOneWindowFiltersBits) {
         const int w = kestrova::WindowBatchSize();
         ASSERT_GE(w, 1);
         ASSERT_LE(w, kestrova::kMaxWindowBatch);
+        if (w == 1) continue;  // the level filters window by window
         for (int count : {2, 9, 33, 100, 750}) {
             SCOPED_TRACE(count);
             // Mixed signs and magnitudes, so that any change in the order of
@@ -47,7 +48,7 @@ TEST(WindowBatch, EachWindowGetsTheOneWindowFiltersBits) {
                 in[s] = prices[s].data();
                 out[s] = filtered[s].data();
             }
-            ASSERT_TRUE(kestrova::FilterWindowsSpectrally(count, 1.5, 0.05, in, out));
+            ASSERT_TRUE(kestrova::FilterWindowsSpectrally(count, 1.5, 0.05, w, in, out));
             for (int window = 0; window < w; ++window) {
                 std::vector<std::vector<double>> alone(kSeriesPerPass), sums(kSeriesPerPass);
                 double* series[kSeriesPerPass];

@@ -12,11 +12,13 @@ int WindowBatchSize() {
         case SimdLevel::kAvx2: return kWindowBatchAvx2;
         case SimdLevel::kSse2: break;
     }
-    return kWindowBatchSse2;
+    return 1;
 }
 
-bool FilterWindowsSpectrally(int count, double width, double damping, const double* const* prices,
+bool FilterWindowsSpectrally(int count, double width, double damping, int windows, const double* const* prices,
                              double* const* filtered) {
+    // The level may have been forced to another since the caller asked.
+    if (windows == 1 || windows != WindowBatchSize()) return false;
     const PinnedCosineTable pinned(count);
     if (!pinned) return false;
     const PinnedWeights kept(pinned, width, damping);
@@ -29,13 +31,13 @@ bool FilterWindowsSpectrally(int count, double width, double damping, const doub
         case SimdLevel::kAvx512:
             if (sizeof(void*) == 8) {
                 FilterWindowsAvx512(job);
-                break;
+                return true;
             }
             [[fallthrough]];
-        case SimdLevel::kAvx2: FilterWindowsAvx2(job); break;
-        case SimdLevel::kSse2: FilterWindowsSse2(job); break;
+        case SimdLevel::kAvx2: FilterWindowsAvx2(job); return true;
+        case SimdLevel::kSse2: break;
     }
-    return true;
+    return false;
 }
 
 }  // namespace kestrova

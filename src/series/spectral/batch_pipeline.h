@@ -82,30 +82,46 @@ private:
 
     // The panel's terms added into every row's inverse sums of series s,
     // its coefficients in order, kCoefficients at a time (as many as the
-    // vector registers hold beside the sums).
+    // vector registers hold beside the sums). Each row's sums are one
+    // chain of additions: kRows rows at a time, so that the chains of
+    // several rows fill each other's waits.
     KESTROVA_SIMD_TARGET void Inverse(const double* panel, int s, const double (&coefficients)[kPanelWidth][W]) const {
         double* out = job_.filtered[s];
+        const int n = t_.n;
         for (int m0 = 0; m0 < kPanelWidth; m0 += kCoefficients) {
             Vec c[kCoefficients][kVecs];
 #pragma GCC unroll 8
             for (int m = 0; m < kCoefficients; ++m)
 #pragma GCC unroll 8
                 for (int v = 0; v < kVecs; ++v) c[m][v] = Isa::Load(&coefficients[m0 + m][v * kLanes]);
-            for (int j = 0; j < t_.n; ++j) {
-                const double* row = panel + j * kPanelWidth + m0;
-                Vec sum[kVecs];
-#pragma GCC unroll 8
-                for (int v = 0; v < kVecs; ++v) sum[v] = Isa::Load(out + j * W + v * kLanes);
-#pragma GCC unroll 8
-                for (int m = 0; m < kCoefficients; ++m) {
-                    const Vec entry = Isa::Broadcast(row + m);
-#pragma GCC unroll 8
-                    for (int v = 0; v < kVecs; ++v) sum[v] = Isa::Add(Isa::Mul(c[m][v], entry), sum[v]);
-                }
-#pragma GCC unroll 8
-                for (int v = 0; v < kVecs; ++v) Isa::Store(out + j * W + v * kLanes, sum[v]);
-            }
+            int j = 0;
+            for (; j + kRows <= n; j += kRows) InverseRows<kRows>(panel, out, j, m0, c);
+            for (; j < n; ++j) InverseRows<1>(panel, out, j, m0, c);
         }
+    }
+
+    static constexpr int kRows = kVecs >= 4 ? 1 : 4 / kVecs;
+
+    template <int R>
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void InverseRows(const double* panel, double* out, int j, int m0,
+                                                                 const Vec (&c)[kCoefficients][kVecs]) const {
+        Vec sum[R][kVecs];
+#pragma GCC unroll 8
+        for (int r = 0; r < R; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < kVecs; ++v) sum[r][v] = Isa::Load(out + (j + r) * W + v * kLanes);
+#pragma GCC unroll 8
+        for (int m = 0; m < kCoefficients; ++m)
+#pragma GCC unroll 8
+            for (int r = 0; r < R; ++r) {
+                const Vec entry = Isa::Broadcast(panel + (j + r) * kPanelWidth + m0 + m);
+#pragma GCC unroll 8
+                for (int v = 0; v < kVecs; ++v) sum[r][v] = Isa::Add(Isa::Mul(c[m][v], entry), sum[r][v]);
+            }
+#pragma GCC unroll 8
+        for (int r = 0; r < R; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < kVecs; ++v) Isa::Store(out + (j + r) * W + v * kLanes, sum[r][v]);
     }
 
     const WindowBatchJob& job_;

@@ -33,7 +33,6 @@ void FilterSpectrallySse2(const SpectralJob& job);
 void FilterSpectrallyAvx2(const SpectralJob& job);
 void FilterSpectrallyAvx512(const SpectralJob& job);
 
-void FilterWindowsSse2(const WindowBatchJob& job);
 void FilterWindowsAvx2(const WindowBatchJob& job);
 void FilterWindowsAvx512(const WindowBatchJob& job);
 

@@ -18,14 +18,9 @@ struct Sse2Kernel : simd::Sse2 {
 }  // namespace kestrova
 
 #include "series/spectral/pipeline.h"
-#include "series/spectral/batch_pipeline.h"
 
 namespace kestrova {
 
 void FilterSpectrallySse2(const SpectralJob& job) { FilterAll<Sse2Kernel>(job); }
-
-void FilterWindowsSse2(const WindowBatchJob& job) {
-    WindowBatch<Sse2Kernel, kWindowBatchSse2, 4>(job).Run();
-}
 
 }  // namespace kestrova
