@@ -26,7 +26,7 @@ using kestrova_layers::Layer;
 using kestrova_layers::Params;
 using kestrova_test::SameBits;
 
-TEST(WindowBatch, EachWindowGetsTheOneWindowFiltersBits) {
+TEST(RollingBatch, EachWindowGetsTheOneWindowFiltersBits) {
     kestrova_test::Random rng(31);
     for (auto level : AvailableLevels()) {
         const ForcedLevel forced(level);
@@ -89,7 +89,7 @@ Params ParamsOf(const EngineCase& c) {
     return p;
 }
 
-TEST(WindowBatch, TheEngineGivesEveryWindowItsOwnLayersBits) {
+TEST(RollingBatch, TheEngineGivesEveryWindowItsOwnLayersBits) {
     // Window counts one short of and past whole batches, so that the last
     // windows run alone; mode 0 never batches and checks the reference.
     const EngineCase cases[] = {
@@ -150,7 +150,7 @@ TEST(WindowBatch, TheEngineGivesEveryWindowItsOwnLayersBits) {
     }
 }
 
-TEST(WindowBatch, OnlyLongRunsInAFilteringModeAreBatched) {
+TEST(RollingBatch, OnlyLongRunsInAFilteringModeAreBatched) {
     struct Case {
         int windows, count, mode, batch;
         bool batched;

@@ -1,5 +1,6 @@
-// The workers of a rolling call: every worker runs once, the others on
-// threads of their own that have all finished when the call returns.
+// The workers of a rolling call: every worker runs once, the others (or,
+// on threads, all of them) on threads of their own that have all finished
+// when the call returns.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -42,6 +43,20 @@ TEST(RollingWorkers, EveryWorkerRunsOnceAndTheCallerIsWorkerZero) {
             EXPECT_EQ(seen.runs[w].load(), w < expected ? 1 : 0) << "worker " << w << " of " << workers;
         EXPECT_EQ(seen.ids[0], std::this_thread::get_id());
         for (int w = 1; w < expected; ++w) EXPECT_NE(seen.ids[w], seen.ids[0]);
+        EXPECT_EQ(seen.inside.load(), 0) << "a worker was still running after the call";
+        EXPECT_EQ(seen.most.load(), expected) << "the workers did not all run at once";
+    }
+}
+
+TEST(RollingWorkers, OnThreadsEveryWorkerRunsOnceAndNoneOnTheCaller) {
+    for (int workers : {1, 3, kestrova::kMaxWorkers + 5}) {
+        Seen seen{};
+        seen.workers = std::min(workers, kestrova::kMaxWorkers);
+        const int expected = seen.workers;
+        EXPECT_EQ(kestrova::RunWorkersOnThreads(workers, Record, &seen), expected);
+        for (int w = 0; w < kestrova::kMaxWorkers; ++w)
+            EXPECT_EQ(seen.runs[w].load(), w < expected ? 1 : 0) << "worker " << w << " of " << workers;
+        for (int w = 0; w < expected; ++w) EXPECT_NE(seen.ids[w], std::this_thread::get_id()) << "worker " << w;
         EXPECT_EQ(seen.inside.load(), 0) << "a worker was still running after the call";
         EXPECT_EQ(seen.most.load(), expected) << "the workers did not all run at once";
     }
