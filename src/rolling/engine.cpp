@@ -26,7 +26,7 @@ struct Window {
 };
 
 // The layer on one window.
-double CallLayer(Layer layer, const Params& p, Window& w) {
+DoubleResult CallLayer(Layer layer, const Params& p, Window& w) {
     PairSeries pairs;
     for (int k = 0; k < kPairCount; ++k) pairs[static_cast<std::size_t>(k)] = w.prices[k];
     double* o[kestrova_layers::kMaxOutputs];
@@ -56,7 +56,7 @@ struct Job {
 };
 
 // Writes the window's outputs at `bar`; returns the layer's result.
-double Finish(Job& job, Window& w, int bar, double result) {
+DoubleResult Finish(Job& job, Window& w, int bar, double result) {
     const RollingRequest& r = job.request;
     const int count = r.params.count;
     const bool failed = kestrova_layers::IsFailedResult(r.layer, result);
@@ -66,7 +66,7 @@ double Finish(Job& job, Window& w, int bar, double result) {
 }
 
 // The window ending at `bar`; returns the layer's result.
-double ComputeBar(Job& job, Window& w, int bar) {
+DoubleResult ComputeBar(Job& job, Window& w, int bar) {
     const RollingRequest& r = job.request;
     const int count = r.params.count;
     const int start = bar - count + 1;
