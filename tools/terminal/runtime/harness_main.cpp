@@ -218,33 +218,33 @@ void ApplyMisbehaviour(const Options& o, Market& market, const SymbolData& chart
     for (const auto& [name, bars] : o.lag) OtherSymbol(market, chart, name, "--lag").lag = Number(bars, "--lag");
     for (const auto& [name, events] : o.stall)
         OtherSymbol(market, chart, name, "--stall").stall = Span(events, true, "--stall " + name);
-    for (const auto& [name, spec] : o.historyErrors) {
-        const std::size_t at = spec.find('@');
-        if (at == std::string::npos) Fail(2, "--history-error " + name + "=" + spec + ": expected CODE@EVENTS");
-        const int code = Number(spec.substr(0, at), "--history-error");
+    for (const auto& [name, request] : o.historyErrors) {
+        const std::size_t at = request.find('@');
+        if (at == std::string::npos) Fail(2, "--history-error " + name + "=" + request + ": expected CODE@EVENTS");
+        const int code = Number(request.substr(0, at), "--history-error");
         const bool known = MQL_VERSION == 4 ? (code == 4066 || code == 4073) : code == 4401;
         if (!known) {
-            Fail(2, "--history-error " + name + "=" + spec + ": the history errors are " +
+            Fail(2, "--history-error " + name + "=" + request + ": the history errors are " +
                         (MQL_VERSION == 4 ? "4066 and 4073 in MQL4" : "4401 in MQL5"));
         }
         OtherSymbol(market, chart, name, "--history-error")
-            .historyErrors.push_back({Span(spec.substr(at + 1), false, "--history-error " + name), code});
+            .historyErrors.push_back({Span(request.substr(at + 1), false, "--history-error " + name), code});
     }
     for (const auto& [name, events] : o.unsynchronised) {
         OtherSymbol(market, chart, name, "--unsynchronised")
             .unsynchronised.push_back(Span(events, false, "--unsynchronised " + name));
     }
-    for (const auto& [name, spec] : o.late) {
+    for (const auto& [name, request] : o.late) {
         SymbolData& s = OtherSymbol(market, chart, name, "--late");
-        const std::size_t colon = spec.find(':'), at = spec.find('@');
+        const std::size_t colon = request.find(':'), at = request.find('@');
         if (colon == std::string::npos || at == std::string::npos || at < colon) {
-            Fail(2, "--late " + name + "=" + spec + ": expected FIRST:COUNT@EVENT");
+            Fail(2, "--late " + name + "=" + request + ": expected FIRST:COUNT@EVENT");
         }
-        const int first = Number(spec.substr(0, colon), "--late");
-        const int count = Number(spec.substr(colon + 1, at - colon - 1), "--late");
-        const int event = Number(spec.substr(at + 1), "--late");
+        const int first = Number(request.substr(0, colon), "--late");
+        const int count = Number(request.substr(colon + 1, at - colon - 1), "--late");
+        const int event = Number(request.substr(at + 1), "--late");
         if (count < 1 || first + count > static_cast<int>(s.all.size())) {
-            Fail(2, "--late " + name + "=" + spec + ": " + name + " has " + std::to_string(s.all.size()) + " bars");
+            Fail(2, "--late " + name + "=" + request + ": " + name + " has " + std::to_string(s.all.size()) + " bars");
         }
         s.late.push_back({first, count, event});
     }
