@@ -26,6 +26,7 @@ struct Avx2 {
     KESTROVA_TARGET_AVX2 static Vec Add(Vec a, Vec b) { return _mm256_add_pd(a, b); }
     KESTROVA_TARGET_AVX2 static Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
     KESTROVA_TARGET_AVX2 static Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
+    KESTROVA_TARGET_AVX2 static Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
     KESTROVA_TARGET_AVX2 static Vec And(Vec a, Vec b) { return _mm256_and_pd(a, b); }
     KESTROVA_TARGET_AVX2 static Vec AndNot(Vec a, Vec b) { return _mm256_andnot_pd(a, b); }
     KESTROVA_TARGET_AVX2 static Vec Xor(Vec a, Vec b) { return _mm256_xor_pd(a, b); }

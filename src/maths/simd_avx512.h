@@ -27,6 +27,7 @@ struct Avx512 {
     KESTROVA_TARGET_AVX512 static Vec Add(Vec a, Vec b) { return _mm512_add_pd(a, b); }
     KESTROVA_TARGET_AVX512 static Vec Sub(Vec a, Vec b) { return _mm512_sub_pd(a, b); }
     KESTROVA_TARGET_AVX512 static Vec Mul(Vec a, Vec b) { return _mm512_mul_pd(a, b); }
+    KESTROVA_TARGET_AVX512 static Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
     KESTROVA_TARGET_AVX512 static Vec And(Vec a, Vec b) { return _mm512_and_pd(a, b); }
     KESTROVA_TARGET_AVX512 static Vec AndNot(Vec a, Vec b) { return _mm512_andnot_pd(a, b); }
     KESTROVA_TARGET_AVX512 static Vec Xor(Vec a, Vec b) { return _mm512_xor_pd(a, b); }

@@ -24,6 +24,7 @@ struct Sse2 {
     static Vec Add(Vec a, Vec b) { return _mm_add_pd(a, b); }
     static Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
     static Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
+    static Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }
     static Vec And(Vec a, Vec b) { return _mm_and_pd(a, b); }
     static Vec AndNot(Vec a, Vec b) { return _mm_andnot_pd(a, b); }
     static Vec Xor(Vec a, Vec b) { return _mm_xor_pd(a, b); }

@@ -7,9 +7,10 @@
 namespace kestrova {
 
 int WindowBatchSize() {
+    if (kMaxWindowBatch == 1) return 1;
     switch (ActiveSimdLevel()) {
-        case SimdLevel::kAvx512: return sizeof(void*) == 8 ? kWindowBatchAvx512 : kWindowBatchAvx2;
-        case SimdLevel::kAvx2: return kWindowBatchAvx2;
+        case SimdLevel::kAvx512:
+        case SimdLevel::kAvx2: return kMaxWindowBatch;
         case SimdLevel::kSse2: break;
     }
     return 1;
@@ -28,12 +29,7 @@ bool FilterWindowsSpectrally(int count, double width, double damping, int window
                               kept ? kept.denominator() : denominator, nullptr, nullptr, kSeriesPerPass},
                              prices, filtered};
     switch (ActiveSimdLevel()) {
-        case SimdLevel::kAvx512:
-            if (sizeof(void*) == 8) {
-                FilterWindowsAvx512(job);
-                return true;
-            }
-            [[fallthrough]];
+        case SimdLevel::kAvx512: FilterWindowsAvx512(job); return true;
         case SimdLevel::kAvx2: FilterWindowsAvx2(job); return true;
         case SimdLevel::kSse2: break;
     }

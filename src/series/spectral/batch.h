@@ -7,15 +7,14 @@
 
 namespace kestrova {
 
-// Windows of one batch at each level. 32-bit code batches fewer: the
-// batch's results are on the worker's stack (kSeriesPerPass * kMaxBars * W
-// doubles) and 32-bit stacks are 1 MiB; its AVX-512 level takes AVX2's
-// kernel (8 vector registers hold too few of the wider sums). SSE2 batches
-// none: four windows in its two-lane vectors took 1.14 times as long as
-// one at a time (docs/performance.md).
-inline constexpr int kMaxWindowBatch = sizeof(void*) == 8 ? 8 : 4;
-inline constexpr int kWindowBatchAvx2 = kMaxWindowBatch;
-inline constexpr int kWindowBatchAvx512 = 8;
+// Windows of one batch in 64-bit code, with AVX2 and with AVX-512. 32-bit
+// code batches none: its eight vector registers hold too few sums, so that
+// batches of 4 took 1.2 (AVX2) to 1.6 (AVX-512) times as long per window as
+// one window at a time, and batches of 8 would need most of a 32-bit
+// worker's 1 MiB stack for their results (kSeriesPerPass * kMaxBars * W
+// doubles). SSE2 batches none: two-lane vectors gain too little from the
+// shared table reads (docs/performance.md).
+inline constexpr int kMaxWindowBatch = sizeof(void*) == 8 ? 8 : 1;
 
 // W for the active level (maths/simd_level.h); 1 where it batches none.
 int WindowBatchSize();

@@ -8,6 +8,22 @@
 // pipeline.h. The windows therefore get the bits the one-window kernels
 // give them.
 //
+// Both transforms are products of the table with a matrix whose columns
+// are the windows of the ten series, so the work is cut as a matrix
+// product is: a tile of sums stays in the vector registers while its terms
+// are added in order, and each broadcast table entry serves every vector of
+// the tile. The tiles' shapes are the instruction set's (WindowTiles):
+//   kForwardCoefficients x kForwardSeries forward sums, kForwardSeries
+//     price loads and kForwardCoefficients broadcasts per row;
+//   kInverseRows x kInverseSeries inverse sums, one broadcast per row and
+//     kInverseSeries coefficient loads per coefficient;
+//   kPanels panels per step: their forward sums first, then their
+//     coefficients added into every row's inverse sums in one sweep, so
+//     that each sum is loaded and stored once per step rather than once per
+//     panel.
+// Each tile's width is counted in series of W windows, W / Isa::kLanes
+// vectors each.
+//
 // Included after pipeline.h by the instruction-set files, with W (the
 // windows of a batch, a multiple of Isa::kLanes) chosen per level.
 #pragma once
@@ -15,118 +31,205 @@
 namespace kestrova {
 namespace {
 
-template <class Isa, int W, int kCoefficients>
+// The shapes above, as an instruction-set file chooses them.
+template <int ForwardCoefficients, int ForwardSeries, int InverseSeries, int InverseRows, int Panels>
+struct WindowTiles {
+    static constexpr int kForwardCoefficients = ForwardCoefficients;
+    static constexpr int kForwardSeries = ForwardSeries;
+    static constexpr int kInverseSeries = InverseSeries;
+    static constexpr int kInverseRows = InverseRows;
+    static constexpr int kPanels = Panels;
+};
+
+template <class Isa, int W, class Tiles>
 class WindowBatch {
     using Vec = typename Isa::Vec;
     static constexpr int kLanes = Isa::kLanes;
     static constexpr int kVecs = W / kLanes;
-    static_assert(W % kLanes == 0 && kPanelWidth % kCoefficients == 0);
+    static constexpr int kForwardCoefficients = Tiles::kForwardCoefficients;
+    static constexpr int kForwardSeries = Tiles::kForwardSeries;
+    static constexpr int kInverseSeries = Tiles::kInverseSeries;
+    static constexpr int kInverseRows = Tiles::kInverseRows;
+    static constexpr int kPanels = Tiles::kPanels;
+    static constexpr int kStepCoefficients = kPanels * kPanelWidth;
+    static_assert(W % kLanes == 0 && kPanelWidth % kForwardCoefficients == 0);
+    static_assert(kSeriesPerPass % kForwardSeries == 0 && kSeriesPerPass % kInverseSeries == 0);
+
+    // The inverse coefficients of a step's panels for every series, each a
+    // vector across the windows.
+    using Coefficients = double[kSeriesPerPass][kStepCoefficients][W];
 
 public:
     KESTROVA_SIMD_TARGET explicit WindowBatch(const WindowBatchJob& job) : job_(job), t_(*job.spectral.table) {}
 
-    // Panel by panel: each series' forward sums of the panel's
-    // coefficients, their weighting, and their terms added into every
-    // row's inverse sums, while the panel is in the core's cache.
+    // Step by step: the forward sums of the step's panels (each read while
+    // it is in the core's cache for every tile of the series), turned into
+    // coefficients, then their terms added into every row's inverse sums.
     KESTROVA_SIMD_TARGET void Run() const {
-        const int n = t_.n;
-        for (int s = 0; s < kSeriesPerPass; ++s)
-            for (int i = 0; i < n * W; ++i) job_.filtered[s][i] = 0.0;
-        for (int p = 0; p < t_.panels; ++p) {
-            const double* panel = t_.Panel(p);
-            for (int s = 0; s < kSeriesPerPass; ++s) {
-                alignas(64) double coefficients[kPanelWidth][W];
-                for (int m0 = 0; m0 < kPanelWidth; m0 += kCoefficients) Forward(panel, s, p, m0, coefficients);
-                Inverse(panel, s, coefficients);
-            }
+        alignas(64) Coefficients coefficients;
+        for (int first = 0; first < t_.panels; first += kPanels) {
+            const int panels = t_.panels - first < kPanels ? t_.panels - first : kPanels;
+            for (int q = 0; q < panels; ++q)
+                for (int s = 0; s < kSeriesPerPass; s += kForwardSeries)
+                    for (int m = 0; m < kPanelWidth; m += kForwardCoefficients)
+                        Forward(first + q, s, m, coefficients, q * kPanelWidth + m);
+            for (int s = 0; s < kSeriesPerPass; s += kInverseSeries)
+                WithPanels<kPanels>(panels, [&](auto p) { Inverse<decltype(p)::value>(first, s, coefficients); });
         }
     }
 
 private:
-    // Forward sums of coefficients m0 ... m0+kCoefficients-1 of panel p for
-    // every window of series s, turned into their inverse coefficients.
-    KESTROVA_SIMD_TARGET void Forward(const double* panel, int s, int p, int m0,
-                                      double (&coefficients)[kPanelWidth][W]) const {
-        const double* prices = job_.prices[s];
+    // f(std::integral_constant<int, panels>{}) for 1 <= panels <= kMax: the
+    // last step may have fewer panels than the others.
+    template <int kMax, class F>
+    KESTROVA_SIMD_TARGET static void WithPanels(int panels, F&& f) {
+        if constexpr (kMax >= 1) {
+            if (panels == kMax) return f(std::integral_constant<int, kMax>{});
+            WithPanels<kMax - 1>(panels, f);
+        }
+    }
+
+    // Forward sums of coefficients m0 ... m0+kForwardCoefficients-1 of
+    // `panel` for every window of series s0 ... s0+kForwardSeries-1, turned
+    // into their inverse coefficients at coefficients[s][slot ...].
+    KESTROVA_SIMD_TARGET void Forward(int panel, int s0, int m0, Coefficients& coefficients, int slot) const {
+        const double* rows = t_.Panel(panel) + m0;
+        const double* prices[kForwardSeries];
+        for (int s = 0; s < kForwardSeries; ++s) prices[s] = job_.prices[s0 + s];
         // Every loop over the sums unrolled, so that they stay in registers.
-        Vec acc[kCoefficients][kVecs];
+        Vec acc[kForwardCoefficients][kForwardSeries][kVecs];
 #pragma GCC unroll 8
-        for (int m = 0; m < kCoefficients; ++m)
+        for (int m = 0; m < kForwardCoefficients; ++m)
 #pragma GCC unroll 8
-            for (int v = 0; v < kVecs; ++v) acc[m][v] = Isa::Zero();
+            for (int s = 0; s < kForwardSeries; ++s)
+#pragma GCC unroll 8
+                for (int v = 0; v < kVecs; ++v) acc[m][s][v] = Isa::Zero();
         for (int j = 0; j < t_.n; ++j) {
-            const double* row = panel + j * kPanelWidth + m0;
-            Vec x[kVecs];
+            const double* row = rows + j * kPanelWidth;
+            Vec x[kForwardSeries][kVecs];
 #pragma GCC unroll 8
-            for (int v = 0; v < kVecs; ++v) x[v] = Isa::Load(prices + j + v * kLanes);
+            for (int s = 0; s < kForwardSeries; ++s)
 #pragma GCC unroll 8
-            for (int m = 0; m < kCoefficients; ++m) {
+                for (int v = 0; v < kVecs; ++v) x[s][v] = Isa::Load(prices[s] + j + v * kLanes);
+#pragma GCC unroll 8
+            for (int m = 0; m < kForwardCoefficients; ++m) {
                 const Vec entry = Isa::Broadcast(row + m);
 #pragma GCC unroll 8
-                for (int v = 0; v < kVecs; ++v) acc[m][v] = Isa::Add(Isa::Mul(entry, x[v]), acc[m][v]);
+                for (int s = 0; s < kForwardSeries; ++s)
+#pragma GCC unroll 8
+                    for (int v = 0; v < kVecs; ++v) acc[m][s][v] = Isa::Add(Isa::Mul(entry, x[s][v]), acc[m][s][v]);
             }
         }
-        alignas(64) double sums[kCoefficients][W];
+        // InverseCoefficient's operations, lane by lane. Coefficients beyond
+        // n are 0: their terms add +-0.0 onto sums that started at +0.0,
+        // which changes no bit.
+        const SpectralJob& spectral = job_.spectral;
 #pragma GCC unroll 8
-        for (int m = 0; m < kCoefficients; ++m)
+        for (int m = 0; m < kForwardCoefficients; ++m) {
+            const int k = panel * kPanelWidth + m0 + m;
+            if (k >= t_.n) {
+                for (int s = 0; s < kForwardSeries; ++s)
+                    for (int v = 0; v < kVecs; ++v) Isa::Store(&coefficients[s0 + s][slot + m][v * kLanes], Isa::Zero());
+                continue;
+            }
+            const double weight = spectral.factors.Weight(k);
+            const Vec w = Isa::Broadcast(&weight);
+            const Vec sinc = Isa::Broadcast(spectral.sinc + k);
+            const Vec denominator = Isa::Broadcast(spectral.denominator + k);
 #pragma GCC unroll 8
-            for (int v = 0; v < kVecs; ++v) Isa::Store(&sums[m][v * kLanes], acc[m][v]);
-        for (int m = 0; m < kCoefficients; ++m) {
-            // Coefficients beyond n are 0: their terms add +-0.0 onto sums
-            // that started at +0.0, which changes no bit.
-            const int k = p * kPanelWidth + m0 + m;
-            for (int w = 0; w < W; ++w)
-                coefficients[m0 + m][w] = k < t_.n ? InverseCoefficient(job_.spectral, k, sums[m][w]) : 0.0;
+            for (int s = 0; s < kForwardSeries; ++s)
+#pragma GCC unroll 8
+                for (int v = 0; v < kVecs; ++v) {
+                    const Vec spectrum = Isa::Mul(w, acc[m][s][v]);
+                    const Vec weighted = Isa::Div(Isa::Mul(sinc, spectrum), denominator);
+                    Isa::Store(&coefficients[s0 + s][slot + m][v * kLanes], Isa::Mul(w, weighted));
+                }
         }
     }
 
-    // The panel's terms added into every row's inverse sums of series s,
-    // its coefficients in order, kCoefficients at a time (as many as the
-    // vector registers hold beside the sums). Each row's sums are one
-    // chain of additions: kRows rows at a time, so that the chains of
-    // several rows fill each other's waits.
-    KESTROVA_SIMD_TARGET void Inverse(const double* panel, int s, const double (&coefficients)[kPanelWidth][W]) const {
-        double* out = job_.filtered[s];
+    // The terms of the step's P panels (from `first` on) added into every
+    // row's inverse sums of series s0 ... s0+kInverseSeries-1, the
+    // coefficients in order; the step from panel 0 starts them at +0.0.
+    template <int P>
+    KESTROVA_SIMD_TARGET void Inverse(int first, int s0, const Coefficients& coefficients) const {
+        double* out[kInverseSeries];
+        for (int s = 0; s < kInverseSeries; ++s) out[s] = job_.filtered[s0 + s];
+        const double* panels[P];
+        for (int q = 0; q < P; ++q) panels[q] = t_.Panel(first + q);
         const int n = t_.n;
-        for (int m0 = 0; m0 < kPanelWidth; m0 += kCoefficients) {
-            Vec c[kCoefficients][kVecs];
-#pragma GCC unroll 8
-            for (int m = 0; m < kCoefficients; ++m)
-#pragma GCC unroll 8
-                for (int v = 0; v < kVecs; ++v) c[m][v] = Isa::Load(&coefficients[m0 + m][v * kLanes]);
-            int j = 0;
-            for (; j + kRows <= n; j += kRows) InverseRows<kRows>(panel, out, j, m0, c);
-            for (; j < n; ++j) InverseRows<1>(panel, out, j, m0, c);
+        int j = 0;
+        if (first == 0) {
+            for (; j + kInverseRows <= n; j += kInverseRows)
+                Rows<P, kInverseRows, true>(panels, out, j, s0, coefficients);
+            for (; j < n; ++j) Rows<P, 1, true>(panels, out, j, s0, coefficients);
+        } else {
+            for (; j + kInverseRows <= n; j += kInverseRows)
+                Rows<P, kInverseRows, false>(panels, out, j, s0, coefficients);
+            for (; j < n; ++j) Rows<P, 1, false>(panels, out, j, s0, coefficients);
         }
     }
 
-    static constexpr int kRows = kVecs >= 4 ? 1 : 4 / kVecs;
-
-    template <int R>
-    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void InverseRows(const double* panel, double* out, int j, int m0,
-                                                                 const Vec (&c)[kCoefficients][kVecs]) const {
-        Vec sum[R][kVecs];
-#pragma GCC unroll 8
+    // Rows j ... j+R-1: their sums in registers through all the step's
+    // coefficients, each coefficient's vectors loaded once for the R rows.
+    template <int P, int R, bool kFirst>
+    [[gnu::always_inline]] KESTROVA_SIMD_TARGET void Rows(const double* const (&panels)[P],
+                                                          double* const (&out)[kInverseSeries], int j, int s0,
+                                                          const Coefficients& coefficients) const {
+        Vec sum[R][kInverseSeries][kVecs];
+#pragma GCC unroll 16
         for (int r = 0; r < R; ++r)
 #pragma GCC unroll 8
-            for (int v = 0; v < kVecs; ++v) sum[r][v] = Isa::Load(out + (j + r) * W + v * kLanes);
+            for (int s = 0; s < kInverseSeries; ++s)
 #pragma GCC unroll 8
-        for (int m = 0; m < kCoefficients; ++m)
+                for (int v = 0; v < kVecs; ++v)
+                    sum[r][s][v] = kFirst ? Isa::Zero() : Isa::Load(out[s] + (j + r) * W + v * kLanes);
+        // An empty barrier on the coefficients' address: without it the
+        // compiler hoists all the step's coefficient loads out of the rows'
+        // loop and spills them to the stack.
+        const double(*c)[kStepCoefficients][W] = coefficients;
+        asm("" : "+r"(c));
+        const double* rows[P];
+        for (int q = 0; q < P; ++q) rows[q] = panels[q] + j * kPanelWidth;
+#pragma GCC unroll 64
+        for (int k = 0; k < P * kPanelWidth; ++k) {
+            Vec coefficient[kInverseSeries][kVecs];
 #pragma GCC unroll 8
+            for (int s = 0; s < kInverseSeries; ++s)
+#pragma GCC unroll 8
+                for (int v = 0; v < kVecs; ++v) coefficient[s][v] = Isa::Load(&c[s0 + s][k][v * kLanes]);
+#pragma GCC unroll 16
             for (int r = 0; r < R; ++r) {
-                const Vec entry = Isa::Broadcast(panel + (j + r) * kPanelWidth + m0 + m);
+                const Vec entry = Isa::Broadcast(rows[k / kPanelWidth] + r * kPanelWidth + k % kPanelWidth);
 #pragma GCC unroll 8
-                for (int v = 0; v < kVecs; ++v) sum[r][v] = Isa::Add(Isa::Mul(c[m][v], entry), sum[r][v]);
+                for (int s = 0; s < kInverseSeries; ++s)
+#pragma GCC unroll 8
+                    for (int v = 0; v < kVecs; ++v) {
+                        sum[r][s][v] = Isa::Add(Isa::Mul(coefficient[s][v], entry), sum[r][s][v]);
+                        // Keeps this order, the sums taking turns at each
+                        // coefficient: left alone, the compiler lays out
+                        // each sum's terms one after the other, additions
+                        // that wait on each other.
+                        asm volatile("" : "+v"(sum[r][s][v]));
+                    }
             }
-#pragma GCC unroll 8
+        }
+#pragma GCC unroll 16
         for (int r = 0; r < R; ++r)
 #pragma GCC unroll 8
-            for (int v = 0; v < kVecs; ++v) Isa::Store(out + (j + r) * W + v * kLanes, sum[r][v]);
+            for (int s = 0; s < kInverseSeries; ++s)
+#pragma GCC unroll 8
+                for (int v = 0; v < kVecs; ++v) Isa::Store(out[s] + (j + r) * W + v * kLanes, sum[r][s][v]);
     }
 
     const WindowBatchJob& job_;
     const CosineTable& t_;
 };
+
+// A batch of W windows; nothing in a build that batches none (W == 1).
+template <class Isa, int W, class Tiles>
+KESTROVA_SIMD_TARGET void FilterWindows(const WindowBatchJob& job) {
+    if constexpr (W > 1) WindowBatch<Isa, W, Tiles>(job).Run();
+}
 
 }  // namespace
 }  // namespace kestrova

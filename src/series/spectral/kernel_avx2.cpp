@@ -26,7 +26,10 @@ namespace kestrova {
 KESTROVA_SIMD_TARGET void FilterSpectrallyAvx2(const SpectralJob& job) { FilterAll<Avx2Kernel>(job); }
 
 KESTROVA_SIMD_TARGET void FilterWindowsAvx2(const WindowBatchJob& job) {
-    WindowBatch<Avx2Kernel, kWindowBatchAvx2, 4>(job).Run();
+    // A series at a time: 4 forward sums of two vectors each, and 4 rows'
+    // inverse sums beside one coefficient's two vectors, in the 16
+    // registers; two panels per step.
+    FilterWindows<Avx2Kernel, kMaxWindowBatch, WindowTiles<4, 1, 1, 4, 2>>(job);
 }
 
 }  // namespace kestrova

@@ -28,7 +28,10 @@ namespace kestrova {
 KESTROVA_SIMD_TARGET void FilterSpectrallyAvx512(const SpectralJob& job) { FilterAll<Avx512Kernel>(job); }
 
 KESTROVA_SIMD_TARGET void FilterWindowsAvx512(const WindowBatchJob& job) {
-    WindowBatch<Avx512Kernel, kWindowBatchAvx512, 8>(job).Run();
+    // 4 x 5 forward sums, and 4 x 5 inverse sums beside 5 coefficients, in
+    // the 32 registers, so that each broadcast serves 5 vectors; two panels
+    // per step.
+    FilterWindows<Avx512Kernel, kMaxWindowBatch, WindowTiles<4, 5, 5, 4, 2>>(job);
 }
 
 }  // namespace kestrova
