@@ -134,30 +134,34 @@ double MedianTime(int calls, Prepare prepare, Call call) {
 // instruction set: Clang refuses a 512-bit operand outside AVX-512 code.
 #define KESTROVA_BENCH_OPAQUE(v) asm volatile("" : "+v"(v))
 
-// Eight multiply and eight add chains: enough independent work to keep
-// every multiplier and adder of the core busy for their whole latency (four
-// pipes of three or four cycles; twelve chains reached 70 % of the peak on
-// a Zen 5 core). GCC's vector operators, so that one body serves every
-// instruction set.
-#define KESTROVA_BENCH_CHAINS(V, lanes)                                                              \
-    V one, step;                                                                                     \
-    for (int l = 0; l < lanes; ++l) one[l] = 1.0, step[l] = 1e-300;                                  \
-    KESTROVA_BENCH_OPAQUE(one);                                                                      \
-    KESTROVA_BENCH_OPAQUE(step);                                                                     \
-    V m0 = one, m1 = one, m2 = one, m3 = one, m4 = one, m5 = one, m6 = one, m7 = one;                \
-    V a0 = step, a1 = step, a2 = step, a3 = step, a4 = step, a5 = step, a6 = step, a7 = step;        \
-    for (long r = 0; r < rounds; ++r) {                                                              \
-        m0 = m0 * one, m1 = m1 * one, m2 = m2 * one, m3 = m3 * one;                                  \
-        m4 = m4 * one, m5 = m5 * one, m6 = m6 * one, m7 = m7 * one;                                  \
-        a0 = a0 + step, a1 = a1 + step, a2 = a2 + step, a3 = a3 + step;                              \
-        a4 = a4 + step, a5 = a5 + step, a6 = a6 + step, a7 = a7 + step;                              \
-    }                                                                                                \
-    V all = (((m0 + m1) + (m2 + m3)) + ((m4 + m5) + (m6 + m7))) +                                    \
-            (((a0 + a1) + (a2 + a3)) + ((a4 + a5) + (a6 + a7)));                                     \
-    KESTROVA_BENCH_OPAQUE(all);                                                                      \
-    return all[0];
+constexpr int kChains = 14;
 
-constexpr int kChains = 16;
+// Fourteen chains of a multiplication and an addition, the kernels' own
+// mix: enough independent work to keep the core's two multipliers and two
+// adders busy through their latencies, and with the two operands no more
+// than the 16 vector registers of AVX2 and SSE2 hold (more chains spill,
+// and a spilled chain waits on memory). Each chain starts from a value the
+// compiler does not know: chains that start equal would be merged into one
+// latency-bound chain. GCC's vector operators, so that one body serves
+// every instruction set.
+#define KESTROVA_BENCH_CHAINS(V, lanes)                                     \
+    V one, step;                                                            \
+    for (int l = 0; l < lanes; ++l) one[l] = 1.0, step[l] = 1e-300;         \
+    KESTROVA_BENCH_OPAQUE(one);                                             \
+    KESTROVA_BENCH_OPAQUE(step);                                            \
+    V chain[kChains];                                                       \
+    _Pragma("GCC unroll 16") for (int c = 0; c < kChains; ++c) {            \
+        chain[c] = step;                                                    \
+        KESTROVA_BENCH_OPAQUE(chain[c]);                                    \
+    }                                                                       \
+    for (long r = 0; r < rounds; ++r) {                                     \
+        _Pragma("GCC unroll 16") for (int c = 0; c < kChains; ++c)          \
+            chain[c] = chain[c] * one + step;                               \
+    }                                                                       \
+    V all = chain[0];                                                       \
+    for (int c = 1; c < kChains; ++c) all = all + chain[c];                 \
+    KESTROVA_BENCH_OPAQUE(all);                                             \
+    return all[0];
 
 [[gnu::target("avx512f")]] double ChainsAvx512(long rounds) { KESTROVA_BENCH_CHAINS(__m512d, 8) }
 [[gnu::target("avx2")]] double ChainsAvx2(long rounds) { KESTROVA_BENCH_CHAINS(__m256d, 4) }
@@ -175,7 +179,7 @@ double PeakFlopsPerSecond() {
         benchmark::DoNotOptimize(level == kestrova::SimdLevel::kAvx512 ? ChainsAvx512(kRounds)
                                  : level == kestrova::SimdLevel::kAvx2 ? ChainsAvx2(kRounds)
                                                                        : ChainsSse2(kRounds));
-        best = std::max(best, double{kChains} * lanes * static_cast<double>(kRounds) / Seconds(Clock::now() - start));
+        best = std::max(best, 2.0 * kChains * lanes * static_cast<double>(kRounds) / Seconds(Clock::now() - start));
     }
     return best;
 }
