@@ -46,4 +46,11 @@ if(KESTROVA_FUZZ)
   # the fuzzer must hit (counts, windows, channels) are the harness's own
   # draws, whose comparisons stay traced.
   set(KESTROVA_LIBRARY_FUZZ_OPTIONS -fno-sanitize-coverage=trace-cmp)
+  # A rolling call starts threads and filters its windows in batches only
+  # once its estimated work pays for a thread (2 ms, src/rolling/policy.h):
+  # at the fuzz targets' short counts, some 200 windows per call. At 50 us a
+  # history of 8 to 25 windows takes those paths, which keeps each execution
+  # cheap. The outputs are the same bits for any number of workers, with and
+  # without batches, so the checks mean the same.
+  add_compile_definitions(KESTROVA_MIN_MICROSECONDS_PER_WORKER=50.0)
 endif()

@@ -49,6 +49,9 @@ done
 
 # The fuzz targets run side by side, each on a fresh copy of its seed corpus;
 # what a run finds stays in build-fuzz/fuzz-run/NAME (crash-*, timeout-*).
+# libFuzzer gives each kept input less of the run the longer it takes
+# (-entropic_scale_per_exec_time), so that the few slow inputs, long bar
+# counts, do not take most of the executions.
 echo "== fuzzing, ${fuzz_seconds} s per target"
 run=build-fuzz/fuzz-run
 rm -rf "$run"
@@ -61,7 +64,7 @@ for exe in build-fuzz/tests/fuzz/kestrova_fuzz_*; do
   dict=()
   [ -f tests/fuzz/"$name".dict ] && dict=(-dict=tests/fuzz/"$name".dict)
   "$exe" "$run/$name/corpus" "${dict[@]}" -max_total_time="$fuzz_seconds" -timeout=60 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$run/$name/" >"$run/$name/fuzz.log" 2>&1 &
+    -entropic_scale_per_exec_time=1 -print_final_stats=1 -artifact_prefix="$run/$name/" >"$run/$name/fuzz.log" 2>&1 &
   pids+=($!)
   names+=("$name")
 done

@@ -13,8 +13,13 @@ DoubleResult WindowMicroseconds(int count, int mode);
 // Least estimated work, in microseconds, that makes a thread worth starting:
 // starting and joining one costs some tens of microseconds natively and more
 // under wine, so a thread must have at least this much to do to pay for
-// itself many times over.
-inline constexpr double kMinMicrosecondsPerWorker = 2000.0;
+// itself many times over. The fuzz build lowers it (cmake/Sanitizers.cmake),
+// so that histories of a few short windows already take the threaded and
+// batched paths; every other build keeps 2000.
+#ifndef KESTROVA_MIN_MICROSECONDS_PER_WORKER
+#define KESTROVA_MIN_MICROSECONDS_PER_WORKER 2000.0
+#endif
+inline constexpr double kMinMicrosecondsPerWorker = KESTROVA_MIN_MICROSECONDS_PER_WORKER;
 
 // The workers for `windows` windows of `count` bars: `requested` (0 or less:
 // one per available processor), at most kMaxWorkers, and no more than the

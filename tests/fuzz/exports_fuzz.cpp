@@ -10,8 +10,8 @@
 //   - a call the parameter rules refuse returns exactly the status of the
 //     first rule that fails, in the order every export applies them;
 //   - two runs on equal inputs, over stack memory filled with different
-//     garbage and with the fast transforms on SSE2 and on AVX2, give the
-//     same bits (any NaN counting as any other): no call reads scratch it
+//     garbage and with the fast transforms on SSE2 and on AVX2 or AVX-512
+//     (the input's last draw), give the same bits (any NaN counting as any other): no call reads scratch it
 //     has not written, and the instruction set does not change a result;
 //   - read-only inputs (first, second, input, a rolling export's prices) are
 //     left as they were.
@@ -112,22 +112,22 @@ std::int32_t DrawStart(FuzzedDataProvider& in) {
 // bar count (a cluster call smooths ten pair series of that length, a
 // rolling call makes one cluster call per window; 750 bars cost about 600
 // times the 10 ... 40 bars drawn otherwise), so their valid counts are
-// short, and one draw in 1024 a long one: the bounds 749 and 750, or 41 ...
-// 200, which reach the filter's and the tables' paths for long series. An
-// input whose long counts the fuzzer keeps is mutated at that cost again and
-// again, hence no lengths in between. The series family draws every valid
-// length alike. (An input that has run out of bytes draws the smallest value
-// of every range: here, a short count.)
+// mostly short. One draw in 64 takes 97 ... 104 bars, past the 96 rows the
+// filter sweeps the table in at a time, with every remainder of its
+// eight-row blocks; one in 1024 takes 745 ... 750 bars, the bound and six
+// tables of 4.4 MB, more than the tables' arena holds, so that tables are
+// evicted and rebuilt. The series family draws every valid length alike.
+// (An input that has run out of bytes draws the smallest value of every
+// range: here, a short count.)
 constexpr bool kShortCounts = KESTROVA_FUZZ_CLUSTER != 0;
+constexpr std::int32_t kLongestShortCount = 40;
 
 std::int32_t DrawValidLength(FuzzedDataProvider& in) {
     if (!kShortCounts) return in.ConsumeIntegralInRange<std::int32_t>(10, 750);
-    if (in.ConsumeIntegralInRange(0, 1023) != 1023) return in.ConsumeIntegralInRange<std::int32_t>(10, 40);
-    switch (in.ConsumeIntegralInRange(0, 3)) {
-        case 0: return 750;
-        case 1: return 749;
-        default: return in.ConsumeIntegralInRange<std::int32_t>(41, 200);
-    }
+    const int shape = in.ConsumeIntegralInRange(0, 1023);
+    if (shape < 1008) return in.ConsumeIntegralInRange<std::int32_t>(10, kLongestShortCount);
+    if (shape < 1023) return in.ConsumeIntegralInRange<std::int32_t>(97, 104);
+    return in.ConsumeIntegralInRange<std::int32_t>(745, 750);
 }
 
 // A window length or a bar count: mostly valid, often at a bound, sometimes
@@ -145,19 +145,21 @@ std::int32_t DrawLength(FuzzedDataProvider& in) {
 }
 
 // A rolling export's bar count: mostly one to three windows of its count
-// (each window costs a cluster call), one draw in 512 for a short count a
-// history of up to 400 windows, which the engine shares among several
-// workers where its estimate of the work allows it (counts from 37 in modes
-// 1 and up; 400 windows of a long count would take seconds), else any count
-// up to a few bars past one window, most of them too few for one.
+// (each window costs a cluster call), one draw in 32 for a short count a
+// history of up to 25 windows, which reaches several workers and batches of
+// windows (the fuzz build starts a thread for 50 us of estimated work,
+// cmake/Sanitizers.cmake), else any count up to a few bars past one window
+// of a short count, most of them too few for one. A long count gets one
+// window at most.
 std::int32_t DrawBars(FuzzedDataProvider& in, std::int32_t count) {
     const std::int64_t windowEnd = std::int64_t{count} - 1;
+    const bool shortCount = windowEnd >= 0 && count <= kLongestShortCount;
     const int shape = in.ConsumeIntegralInRange(0, 511);
-    if (shape == 511 && windowEnd >= 0 && count <= 40)
-        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 400));
+    if (shape >= 496 && shortCount)
+        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 24));
     if (shape < 256 && windowEnd >= 0 && windowEnd <= 750)
-        return static_cast<std::int32_t>(windowEnd + in.ConsumeIntegralInRange<std::int64_t>(0, 2));
-    return in.ConsumeIntegralInRange<std::int32_t>(-12, std::clamp(count, 0, 750) + 4);
+        return static_cast<std::int32_t>(windowEnd + (shortCount ? in.ConsumeIntegralInRange<std::int64_t>(0, 2) : 0));
+    return in.ConsumeIntegralInRange<std::int32_t>(-12, std::clamp(count, 0, kLongestShortCount) + 4);
 }
 
 std::int32_t DrawSmall(FuzzedDataProvider& in) {
@@ -337,11 +339,13 @@ bool SameValues(const std::vector<double>& a, const std::vector<double>& b) {
     return true;
 }
 
-void Check(const Call& c) {
+// `wide`: the level of the second run, AVX2 or AVX-512 (else the best the
+// processor has).
+void Check(const Call& c, kestrova::SimdLevel wide) {
     Outcome a, b;
     if (!RunOnce(c, 0x00, kestrova::SimdLevel::kSse2, a)) return;
     if (c.status != 0 && !(a.result == c.status)) Fail(c, "a refused call returned another result");
-    RunOnce(c, 0xFF, kestrova::SimdLevel::kAvx512, b);  // else the best the processor has
+    RunOnce(c, 0xFF, wide, b);
     if (!SameValue(a.result, b.result))
         Fail(c, "the result depends on leftover stack contents or on the instruction set");
     for (std::size_t i = 0; i < a.series.size(); ++i) {
@@ -362,6 +366,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& family = Family();
     FuzzedDataProvider in(data, size);
     const Export& e = *family[in.ConsumeIntegralInRange<std::size_t>(0, family.size() - 1)];
-    Check(DrawCall(e, in));
+    const Call call = DrawCall(e, in);
+    // Drawn last, so that an input's other draws do not depend on it.
+    Check(call, in.ConsumeBool() ? kestrova::SimdLevel::kAvx2 : kestrova::SimdLevel::kAvx512);
     return 0;
 }
