@@ -47,15 +47,22 @@ KESTROVA_SIMD_TARGET inline double InverseCoefficient(const SpectralJob& job, in
     return job.factors.Weight(k) * weighted;
 }
 
-// How far ahead of the forward sweep the table's rows are asked for (8 KiB).
-// Without it a cold call waits on memory for every row: the processor's own
-// prefetchers do not reach far enough ahead. docs/performance.md gives the
-// measurements behind the distance; a build with -DKESTROVA_PREFETCH_ROWS=N
-// measures another.
+// How far ahead of the forward sweep the table's rows are asked for: 8 KiB
+// for groups of series, 6 KiB for a lone series. Without it a cold call
+// waits on memory for every row: the processor's own prefetchers do not
+// reach far enough ahead. A lone series' sweep is the shorter step per row,
+// and 128 rows ahead cost it 4 to 6 % warm where 96 rows cost nothing and
+// were as fast cold. docs/performance.md gives the measurements behind the
+// distances; a build with -DKESTROVA_PREFETCH_ROWS=N or
+// -DKESTROVA_LONE_PREFETCH_ROWS=N measures another.
 #ifndef KESTROVA_PREFETCH_ROWS
 #define KESTROVA_PREFETCH_ROWS 128
 #endif
+#ifndef KESTROVA_LONE_PREFETCH_ROWS
+#define KESTROVA_LONE_PREFETCH_ROWS 96
+#endif
 constexpr int kPrefetchRows = KESTROVA_PREFETCH_ROWS;
+constexpr int kLonePrefetchRows = KESTROVA_LONE_PREFETCH_ROWS;
 
 // What a pass keeps for each of its series: the forward sums of the
 // current panel, its coefficients (each broadcast to every lane) and the
@@ -87,6 +94,7 @@ public:
     // forward sums would otherwise wait on one another. Chunks of a sweep
     // start at multiples of it.
     static constexpr int kStepRows = G == 1 ? 2 * kLanes : kLanes;
+    static constexpr int kAheadRows = G == 1 ? kLonePrefetchRows : kPrefetchRows;
 
     KESTROVA_SIMD_TARGET Group(const SpectralJob& job, double* const* series, double* const* sums,
                                PassState<Isa>& state, int first)
@@ -102,7 +110,7 @@ public:
     // Rows [begin, end) of a sweep; end is a multiple of kStepRows or n.
     // The forward sums carry on from the chunk before (from +0.0 at row 0).
     // `prefetch`: the sweep is the first of its chunk to read the forward
-    // panel, so it asks for the rows kPrefetchRows ahead.
+    // panel, so it asks for the rows kAheadRows ahead.
     template <bool kForward, bool kInverse>
     KESTROVA_SIMD_TARGET void Sweep(int forwardPanel, int inversePanel, int begin, int end,
                                     bool prefetch = true) const {
@@ -174,7 +182,7 @@ private:
     [[gnu::always_inline]] KESTROVA_SIMD_TARGET static void Prefetch(const double* panel, int j) {
 #pragma GCC unroll 16
         for (int r = 0; r < kRows; ++r)
-            _mm_prefetch(reinterpret_cast<const char*>(panel + (j + r + kPrefetchRows) * kPanelWidth), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(panel + (j + r + kAheadRows) * kPanelWidth), _MM_HINT_T0);
     }
 
     template <int kRows>
