@@ -65,10 +65,10 @@ awk -v first="$1" '
     for (k in time) {
       split(k, p, SUBSEP); r = p[1]; v = p[2]; m = p[3]; t = time[k]
       keep(v SUBSEP m SUBSEP "t", t)
-      if (m ~ /^(raw|smooth|rolling-bench)/) {
-        keep(v SUBSEP m SUBSEP "xlevel", direct[k] / t)
-        keep(v SUBSEP m SUBSEP "xref", direct[r, first, m] / t)
-      }
+      if (m ~ /^(raw|smooth|rolling-bench)/) keep(v SUBSEP m SUBSEP "xlevel", direct[k] / t)
+      # A measure the first build lacks (an older benchmark) has no reference.
+      if (!((r, first, m) in time)) continue
+      if (m ~ /^(raw|smooth|rolling-bench)/) keep(v SUBSEP m SUBSEP "xref", direct[r, first, m] / t)
       keep(v SUBSEP m SUBSEP "speedup", time[r, first, m] / t)
     }
     print ""
@@ -82,6 +82,7 @@ awk -v first="$1" '
         t = fmt(lo[b "t"], unit); if (fmt(hi[b "t"], unit) != t) t = t " - " fmt(hi[b "t"], unit)
         xl = (b "xlevel") in lo ? range(lo[b "xlevel"], hi[b "xlevel"], "%.0f") : ""
         xr = (b "xref") in lo ? range(lo[b "xref"], hi[b "xref"], "%.0f") : ""
-        printf "%-28s %-26s %-22s %-10s %-10s %s\n", v, m, t, xl, xr, range(lo[b "speedup"], hi[b "speedup"], "%.2f")
+        sp = (b "speedup") in lo ? range(lo[b "speedup"], hi[b "speedup"], "%.2f") : ""
+        printf "%-28s %-26s %-22s %-10s %-10s %s\n", v, m, t, xl, xr, sp
       }
   }' "$records"
