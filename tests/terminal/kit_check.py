@@ -400,11 +400,9 @@ def expert(kit, program):
     return lines
 
 
-def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("kind", choices=["indicator", "expert"])
-    parser.add_argument("program")
-    parser.add_argument("--layer", choices=["nd", "signals"])
+def add_harness_options(parser):
+    """The options every kit check takes for the harness it builds and runs
+    (tests/terminal/CMakeLists.txt passes them)."""
     parser.add_argument("--quick", action="store_true")
     parser.add_argument("--cxxflag", action="append", default=[],
                         help="a flag for compiling and linking the harness (a sanitizer's, for one)")
@@ -412,19 +410,33 @@ def main(argv):
         parser.add_argument(option, required=True)
     parser.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
                         help="the DLL's table of array lengths, for the size checks of its calls")
-    args = parser.parse_args(argv)
-    kit = Kit(args)
+
+
+def report(args, run):
+    """Prints the lines of the check `run` makes, each named by program and
+    platform (exit status 0), or its mismatch (exit status 1)."""
     try:
-        if args.kind == "indicator":
-            lines = indicator(kit, os.path.abspath(args.program), args.layer, args.quick)
-        else:
-            lines = expert(kit, os.path.abspath(args.program))  # one run: --quick changes nothing
+        lines = run()
     except Mismatch as e:
         print(f"{args.program} ({args.platform}): {e}", file=sys.stderr)
         return 1
     for line in lines:
         print(f"{os.path.basename(args.program)} ({args.platform}): {line}")
     return 0
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("kind", choices=["indicator", "expert"])
+    parser.add_argument("program")
+    parser.add_argument("--layer", choices=["nd", "signals"])
+    add_harness_options(parser)
+    args = parser.parse_args(argv)
+    kit = Kit(args)
+    program = os.path.abspath(args.program)
+    if args.kind == "indicator":
+        return report(args, lambda: indicator(kit, program, args.layer, args.quick))
+    return report(args, lambda: expert(kit, program))  # one run: --quick changes nothing
 
 
 if __name__ == "__main__":

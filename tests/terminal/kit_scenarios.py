@@ -20,7 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from kit_check import Kit, Mismatch, read_csv  # noqa: E402
+from kit_check import Kit, Mismatch, add_harness_options, read_csv, report  # noqa: E402
 
 BARS, LOADED = "160", "140"  # the history, and the bars of the first load
 MIDDLE = 21                  # an event in the middle of the run: the bar after ten new ones, first tick
@@ -169,23 +169,13 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("kind", choices=["indicator", "expert"])
     parser.add_argument("program")
-    parser.add_argument("--quick", action="store_true")
-    parser.add_argument("--cxxflag", action="append", default=[])
-    for option in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
-        parser.add_argument(option, required=True)
-    parser.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
-                        help="the DLL's table of array lengths, for the size checks of its calls")
+    add_harness_options(parser)
     args = parser.parse_args(argv)
     kit = Kit(args)
     program = os.path.abspath(args.program)
-    try:
-        lines = indicator(kit, program, args.quick) if args.kind == "indicator" else expert(kit, program)
-    except Mismatch as e:
-        print(f"{args.program} ({args.platform}): {e}", file=sys.stderr)
-        return 1
-    for line in lines:
-        print(f"{os.path.basename(args.program)} ({args.platform}): {line}")
-    return 0
+    if args.kind == "indicator":
+        return report(args, lambda: indicator(kit, program, args.quick))
+    return report(args, lambda: expert(kit, program))
 
 
 if __name__ == "__main__":

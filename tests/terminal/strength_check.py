@@ -31,16 +31,13 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOOL = os.path.join(HERE, "..", "..", "tools", "terminal")
 sys.path.insert(0, TOOL)
 import terminal  # noqa: E402
+from kit_check import Mismatch, add_harness_options  # noqa: E402
 
 SAMPLE = os.path.join(HERE, "fixtures", "sample")
 CURRENCIES = ["USD", "EUR", "GBP", "CHF", "JPY"]
 PARAMS = {"Count": "30", "HistoryBars": "150"}
 OBJECT = re.compile(r'^Object: (\S+) (created|changed|deleted|left)(.*)$')
 TEXT = re.compile(r' text="((?:[^"\\]|\\.)*)"')
-
-
-class Mismatch(Exception):
-    pass
 
 
 class NoObjectTexts(Exception):
@@ -288,13 +285,8 @@ class Check:
 def main(argv):
     p = argparse.ArgumentParser()
     p.add_argument("program")
-    p.add_argument("--quick", action="store_true")
     p.add_argument("--expert", help="the expert sample of the same kit, for its RankFilter")
-    for name in ("--platform", "--dll", "--tool", "--files", "--cache", "--header", "--root", "--work"):
-        p.add_argument(name, required=True)
-    p.add_argument("--cxxflag", action="append", default=[])
-    p.add_argument("--lengths", action="append", default=[], metavar="MODULE=TABLE",
-                   help="the DLL's table of array lengths, for the size checks of its calls")
+    add_harness_options(p)
     args = p.parse_args(argv)
     check = Check(args)
     three = check.folder("three", "--bars", "700", "--suffix", ".pro", "--also", "W1,MN1", "--gap", "GBPJPY:690:2")
